@@ -1,0 +1,20 @@
+# hh_module(NAME <target> [DEPS ...] [SYSTEM_DEPS ...])
+# A module is one folder: every .cpp in it forms a static library, its headers are
+# reached as "<top folder>/<module>/<file>.h" from the project root.
+function(hh_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;SYSTEM_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${M_NAME} STATIC ${sources})
+  target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS} PRIVATE hh_warnings)
+endfunction()
+
+# hh_test(NAME <target> [DEPS ...]): every .cpp in the folder forms one GoogleTest binary.
+function(hh_test)
+  cmake_parse_arguments(T "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${T_NAME} ${sources})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock hh_warnings)
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "HH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,53 @@
+#include "engine/core/format.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace detail {
+
+namespace {
+
+int DecimalsOf(std::string_view spec, int fallback) {
+  if (spec.size() <= 1) return fallback;
+  int n = 0;
+  auto [ptr, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), n);
+  return (ec == std::errc() && n >= 0 && n <= 15) ? n : fallback;
+}
+
+std::string Shortest(double v, bool isSingle) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  std::to_chars_result r = isSingle ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
+                                    : std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string FormatFloat(double v, bool isSingle, std::string_view spec) {
+  if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f' || spec[0] == 'N' || spec[0] == 'n')) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", DecimalsOf(spec, 2), v);
+    return buf;
+  }
+  return Shortest(v, isSingle);
+}
+
+std::string FormatInteger(long long v, std::string_view spec) {
+  if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f')) return FormatFloat(static_cast<double>(v), false, spec);
+  return std::to_string(v);
+}
+
+std::string FormatUnsigned(unsigned long long v, std::string_view spec) {
+  if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f')) return FormatFloat(static_cast<double>(v), false, spec);
+  return std::to_string(v);
+}
+
+}  // namespace detail
+
+std::string ToInvariant(float v) { return detail::FormatFloat(v, true, {}); }
+std::string ToInvariant(double v) { return detail::FormatFloat(v, false, {}); }
+
+}  // namespace engine

@@ -1,0 +1,484 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_static.h"
+
+namespace engine {
+
+Scene::Scene(SceneConfig config)
+    : random_(config.seed), cosmeticRandom_(config.seed ^ 0xC05E71Cull), screen_(config.screen), routines_(*this) {}
+
+Scene::~Scene() { TearDown(); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& o = *objects_.back();
+  Register(o, parent);
+  return o;
+}
+
+void Scene::Register(GameObject& o, Transform* parent) {
+  Transform& t = o.transform_;
+  t.parent_ = parent;
+  t.SiblingList().push_back(&t);
+  o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (Building()) {
+    o.constructing_ = true;
+    toAwaken_.push_back(&o);
+  }
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+  if (--scene_.buildDepth_ > 0 || !scene_.started_) return;
+  // Awaken what was built, roots first, in the order it was created.
+  std::vector<GameObject*> built = std::move(scene_.toAwaken_);
+  scene_.toAwaken_.clear();
+  for (GameObject* o : built) {
+    if (!o->constructing_ || o->destroyed_) continue;
+    GameObject* top = o;
+    for (Transform* p = top->transform_.parent_; p && p->gameObject().constructing_; p = p->parent_)
+      top = &p->gameObject();
+    scene_.Awaken(*top);
+  }
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  BuildScope scope(*this);
+  GameObject& root = CreateObject(prefab.name, parent);
+  if (prefab.build) Guarded("the template '" + prefab.name + "'", [&] { prefab.build(root); });
+  root.transform_.SetPositionAndRotation(position, rotation);
+  return root;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+  return Instantiate(prefab, prefab.position, prefab.rotation, parent);
+}
+
+namespace {
+void CopyTree(Scene& scene, GameObject& original, GameObject& copy) {
+  copy.SetTag(original.Tag());
+  copy.SetLayer(original.Layer());
+  copy.SetActive(original.ActiveSelf());
+  const Transform& from = original.transform();
+  copy.transform().SetLocalPositionAndRotation(from.LocalPosition(), from.LocalRotation());
+  copy.transform().SetLocalScale(from.LocalScale());
+  (void)scene;
+}
+}  // namespace
+
+GameObject& Scene::Instantiate(GameObject& original, Transform* parent) {
+  BuildScope scope(*this);
+  // Depth-first copy with an explicit stack: hierarchies come from data files.
+  struct Item {
+    GameObject* from;
+    Transform* parent;
+  };
+  GameObject* root = nullptr;
+  std::vector<Item> stack{{&original, parent}};
+  while (!stack.empty()) {
+    Item it = stack.back();
+    stack.pop_back();
+    GameObject& copy = CreateObject(it.from->Name(), it.parent);
+    if (!root) root = &copy;
+    CopyTree(*this, *it.from, copy);
+    for (const auto& c : it.from->components_) {
+      if (c->destroyRequested_) continue;
+      std::unique_ptr<Component> clone = c->cloner_ ? c->cloner_(*c) : nullptr;
+      if (!clone) {
+        Log::Error(Format("Cannot copy a component of '{0}': it cannot be copied.", it.from->Name()));
+        continue;
+      }
+      copy.Attach(std::move(clone), c->cloner_);
+    }
+    const auto& ch = it.from->transform_.children_;
+    for (size_t i = ch.size(); i-- > 0;) stack.push_back({&ch[i]->gameObject(), &copy.transform_});
+  }
+  return *root;
+}
+
+GameObject& Scene::Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+  BuildScope scope(*this);
+  GameObject& copy = Instantiate(original, parent);
+  copy.transform_.SetPositionAndRotation(position, rotation);
+  return copy;
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyRequested_ || object.destroyed_) return;
+  object.destroyRequested_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyRequested_ || component.destroyed_) return;
+  component.destroyRequested_ = true;
+  destroyComponentQueue_.push_back(&component);
+}
+
+void Scene::Destroy(GameObject& object, double seconds) {
+  if (seconds <= 0) return Destroy(object);
+  timedDestroys_.push_back({Ref<GameObject>(object), time_.time + seconds});
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && !o->IsPendingDestroy() && o->Name() == name) return o.get();
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Scene::OnComponentAttached(Component& c) {
+  GameObject& o = c.gameObject();
+  if (o.constructing_ || !o.activeInHierarchy_) return;
+  CallAwake(c);
+  if (c.enabled_ && !c.enabledState_ && o.activeInHierarchy_ && !c.destroyed_) CallEnable(c);
+}
+
+void Scene::CallAwake(Component& c) {
+  c.awoken_ = true;
+  c.createdFrame_ = firstFrameDone_ || inFrame_ ? time_.frameCount : -1;
+  c.pendingStart_ = true;
+  pendingStart_.push_back(&c);
+  Guarded("Awake", &c, [&] { c.Awake(); });
+}
+
+void Scene::CallEnable(Component& c) {
+  c.enabledState_ = true;
+  Guarded("OnEnable", &c, [&] { c.OnEnable(); });
+}
+
+void Scene::CallDisable(Component& c) {
+  c.enabledState_ = false;
+  Guarded("OnDisable", &c, [&] { c.OnDisable(); });
+}
+
+void Scene::Awaken(GameObject& root) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    if (o->constructing_) {
+      o->constructing_ = false;
+      if (o->activeInHierarchy_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+          Component& c = *o->components_[i];
+          if (c.destroyed_) continue;
+          if (!c.awoken_) CallAwake(c);
+          if (c.enabled_ && !c.enabledState_ && o->activeInHierarchy_ && !c.destroyed_) CallEnable(c);
+        }
+      }
+    }
+    const auto& ch = o->transform_.children_;
+    for (size_t i = ch.size(); i-- > 0;) stack.push_back(&ch[i]->gameObject());
+  }
+}
+
+void Scene::ActivateTree(GameObject& o, bool active) {
+  if (o.activeInHierarchy_ == active || o.destroyed_) return;
+  o.activeInHierarchy_ = active;
+  if (!o.constructing_) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.destroyed_) continue;
+      if (active) {
+        if (!o.activeInHierarchy_) break;  // a callback switched it off again
+        if (!c.awoken_) CallAwake(c);
+        if (c.enabled_ && !c.enabledState_ && o.activeInHierarchy_ && !c.destroyed_) CallEnable(c);
+      } else {
+        if (c.enabledState_) CallDisable(c);
+        routines_.StopAll(c);
+      }
+    }
+  }
+  // Callbacks may have changed the state or the children again.
+  std::vector<Transform*> children = o.transform_.children_;
+  for (Transform* child : children) {
+    if (child->parent_ != &o.transform_) continue;
+    GameObject& co = child->gameObject();
+    ActivateTree(co, o.activeInHierarchy_ && co.activeSelf_);
+  }
+}
+
+void Scene::Start() {
+  if (started_) return;
+  started_ = true;
+  std::vector<GameObject*> built = std::move(toAwaken_);
+  toAwaken_.clear();
+  for (GameObject* o : built) {
+    if (!o->constructing_ || o->destroyed_) continue;
+    GameObject* top = o;
+    for (Transform* p = top->transform_.parent_; p && p->gameObject().constructing_; p = p->parent_)
+      top = &p->gameObject();
+    Awaken(*top);
+  }
+  RunStarts();
+}
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> batch;
+  std::vector<Component*> keep;
+  for (Component* c : pendingStart_) {
+    if (c->destroyed_ || !c->pendingStart_) continue;
+    // Created during this frame: it starts at the next frame's per-frame phase.
+    if (inFrame_ && c->createdFrame_ >= time_.frameCount) {
+      keep.push_back(c);
+    } else {
+      batch.push_back(c);
+    }
+  }
+  pendingStart_ = std::move(keep);
+  std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
+  for (Component* c : batch) {
+    if (c->destroyed_) continue;
+    if (!c->enabledState_) {
+      pendingStart_.push_back(c);  // starts once it is enabled
+      continue;
+    }
+    c->pendingStart_ = false;
+    c->started_ = true;
+    c->order_ = c->ExecutionOrder();
+    InsertSorted(updates_, *c);
+    InsertSorted(lateUpdates_, *c);
+    InsertSorted(fixedUpdates_, *c);
+    Guarded("Start", c, [&] { c->Start(); });
+  }
+}
+
+void Scene::InsertSorted(std::vector<Entry>& list, Component& c) {
+  Entry e{c.order_, c.sequence_, &c};
+  auto it = std::upper_bound(list.begin(), list.end(), e, [](const Entry& a, const Entry& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+  list.insert(it, e);
+}
+
+void Scene::RunList(std::vector<Entry>& list, Callback which) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i].component;
+    if (!c || !c->enabledState_) continue;
+    switch (which) {
+      case Callback::Update:
+        Guarded("Update", c, [c] { c->Update(); });
+        if (c->noUpdate_) list[i].component = nullptr, listsDirty_ = true;
+        break;
+      case Callback::LateUpdate:
+        Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
+        if (c->noLateUpdate_) list[i].component = nullptr, listsDirty_ = true;
+        break;
+      case Callback::FixedUpdate:
+        Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); });
+        if (c->noFixedUpdate_) list[i].component = nullptr, listsDirty_ = true;
+        break;
+    }
+  }
+}
+
+void Scene::AddStep(Phase phase, std::function<void()> step) {
+  steps_[static_cast<int>(phase)].push_back(std::move(step));
+}
+
+void Scene::RunPhase(Phase phase) {
+  auto& steps = steps_[static_cast<int>(phase)];
+  for (size_t i = 0; i < steps.size(); ++i) Guarded("an engine step", [&] { steps[i](); });
+}
+
+void Scene::Step(double deltaTime, double unscaledDeltaTime) {
+  if (!started_) Start();
+  if (firstFrameDone_) ++time_.frameCount;
+  inFrame_ = true;
+
+  double dt = std::min(std::max(deltaTime, 0.0), time_.maximumDeltaTime) * time_.timeScale;
+  time_.deltaTime = dt;
+  time_.unscaledDeltaTime = unscaledDeltaTime;
+  time_.time += dt;
+  time_.unscaledTime += unscaledDeltaTime;
+
+  RunPhase(Phase::Input);
+
+  fixedAccumulator_ += dt;
+  // A small tolerance keeps 0.02 s steps from drifting out of their frame.
+  while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedTimeStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    RunList(fixedUpdates_, Callback::FixedUpdate);
+    RunPhase(Phase::Physics);
+    time_.deltaTime = dt;
+    time_.inFixedTimeStep = false;
+  }
+
+  RunStarts();
+  RunList(updates_, Callback::Update);
+  routines_.Advance();
+  RunPhase(Phase::Tweens);
+  RunPhase(Phase::Navigation);
+  RunList(lateUpdates_, Callback::LateUpdate);
+  RunPhase(Phase::Render);
+
+  if (!timedDestroys_.empty()) {
+    std::vector<TimedDestroy> keep;
+    for (auto& d : timedDestroys_) {
+      if (GameObject* o = d.object.Get()) {
+        if (time_.time >= d.at) {
+          Destroy(*o);
+        } else {
+          keep.push_back(d);
+        }
+      }
+    }
+    timedDestroys_ = std::move(keep);
+  }
+  FlushDestroyed();
+  RunPhase(Phase::EndOfFrame);
+  CompactLists();
+  firstFrameDone_ = true;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Scene::FlushDestroyed() {
+  bool any = false;
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    any = true;
+    std::vector<Component*> comps = std::move(destroyComponentQueue_);
+    destroyComponentQueue_.clear();
+    for (Component* c : comps)
+      if (!c->destroyed_ && !c->gameObject().destroyed_) DestroyComponentNow(*c);
+    std::vector<GameObject*> objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : objs)
+      if (!o->destroyed_) DestroyNow(*o);
+  }
+  if (any) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  }
+}
+
+void Scene::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed_) continue;
+    tree.push_back(o);
+    const auto& ch = o->transform_.children_;
+    for (size_t i = ch.size(); i-- > 0;) stack.push_back(&ch[i]->gameObject());
+  }
+  for (GameObject* o : tree) {
+    o->destroyRequested_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.enabledState_) CallDisable(c);
+    }
+  }
+  for (GameObject* o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i) routines_.StopAll(*o->components_[i]);
+  for (GameObject* o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_ && !c.destroyed_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
+    }
+  for (GameObject* o : tree)
+    for (const auto& slot : modules_) slot.module->OnObjectDestroyed(*o);
+
+  // Take the tree out of the hierarchy, then mark it gone.
+  Transform& rt = root.transform_;
+  auto& siblings = rt.SiblingList();
+  if (auto it = std::find(siblings.begin(), siblings.end(), &rt); it != siblings.end()) siblings.erase(it);
+  rt.parent_ = nullptr;
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      routines_.StopAll(*c);  // started during OnDestroy
+      ForgetComponent(*c);
+      c->destroyed_ = true;
+      c->MarkDead();
+    }
+    if (o->transform_.queued_) {
+      std::erase(changedTransforms_, &o->transform_);
+      o->transform_.queued_ = false;
+    }
+    o->destroyed_ = true;
+    o->MarkDead();
+  }
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (c.enabledState_) CallDisable(c);
+  routines_.StopAll(c);
+  if (c.awoken_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
+  routines_.StopAll(c);
+  ForgetComponent(c);
+  c.destroyed_ = true;
+  c.MarkDead();
+  auto& list = c.gameObject().components_;
+  std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Scene::ForgetComponent(Component& c) {
+  c.pendingStart_ = false;
+  if (!c.started_) return;
+  Entry key{c.order_, c.sequence_, &c};
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) {
+    auto it = std::lower_bound(list->begin(), list->end(), key, [](const Entry& a, const Entry& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    if (it != list->end() && it->sequence == c.sequence_) {
+      it->component = nullptr;
+      listsDirty_ = true;
+    }
+  }
+}
+
+void Scene::CompactLists() {
+  if (!listsDirty_) return;
+  auto gone = [](const Entry& e) { return e.component == nullptr; };
+  std::erase_if(updates_, gone);
+  std::erase_if(lateUpdates_, gone);
+  std::erase_if(fixedUpdates_, gone);
+  listsDirty_ = false;
+}
+
+void Scene::NoteTransformChanged(Transform& t) {
+  if (t.queued_) return;
+  t.queued_ = true;
+  changedTransforms_.push_back(&t);
+}
+
+std::vector<Transform*> Scene::TakeChangedTransforms() {
+  std::vector<Transform*> out = std::move(changedTransforms_);
+  changedTransforms_.clear();
+  for (Transform* t : out) t->queued_ = false;
+  return out;
+}
+
+void Scene::TearDown() {
+  tearingDown_ = true;
+  routines_.StopEverything();
+  // Give every object its disable and destruction callbacks, like at the end of a frame,
+  // until nothing new appears.
+  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots)
+      if (!r->gameObject().destroyed_) DestroyNow(r->gameObject());
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  }
+  routines_.StopEverything();
+  objects_.clear();
+  roots_.clear();
+  while (!modules_.empty()) modules_.pop_back();  // last added goes first
+  ResetSceneStatics();
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#pragma once
+// A scene: its objects, its clocks and random generators, its routines and the
+// engine modules (tweens, physics, navigation, interface, audio...) plugged into it.
+//
+// One frame (Step):
+//   1. frameCount grows (0 in the first frame), clocks advance
+//   2. Input phase            (the backend's input for the frame is in place)
+//   3. fixed steps: FixedUpdate callbacks, then the Physics phase, per 0.02 s step
+//   4. first-frame callbacks, then Update callbacks (by execution order, then creation)
+//   5. Routines whose wait is over resume, in start order
+//   6. Tweens phase
+//   7. Navigation phase
+//   8. LateUpdate callbacks
+//   9. Render phase
+//  10. end of frame: deferred destruction
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+enum class Phase { Input, Physics, Tweens, Navigation, Render, EndOfFrame };
+
+// The screen in pixels; positions have their origin at the bottom left.
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  float dpi = 440;
+};
+
+struct SceneConfig {
+  uint64_t seed = 0;
+  Screen screen;
+};
+
+// An engine module attached to a scene (created on first use through Scene::Module<T>).
+class SceneModule {
+ public:
+  explicit SceneModule(Scene& scene) : scene_(scene) {}
+  virtual ~SceneModule() = default;
+  SceneModule(const SceneModule&) = delete;
+  SceneModule& operator=(const SceneModule&) = delete;
+  Scene& scene() const { return scene_; }
+
+  // Called at the end of the frame for each object just before it is freed.
+  virtual void OnObjectDestroyed(GameObject&) {}
+
+ private:
+  Scene& scene_;
+};
+
+class Scene {
+ public:
+  explicit Scene(SceneConfig config = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // ---- objects
+  // A new object at the root, or under `parent` keeping local values at zero.
+  GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // A fresh copy of a template, placed at (position, rotation) in the world.
+  GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  // The same at the template's own placement.
+  GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  // A copy of an existing object tree: components are copied, references they hold
+  // still point where the originals' did.
+  GameObject& Instantiate(GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+
+  // Destroys at the end of this frame; from now on the object is pending destruction.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Destroys `object` after `seconds` of game time.
+  void Destroy(GameObject& object, double seconds);
+
+  const std::vector<Transform*>& RootObjects() const { return roots_; }
+  // The first object with this name, active or not, that is not pending destruction.
+  GameObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Number of live objects (including ones pending destruction).
+  size_t ObjectCount() const { return objects_.size(); }
+
+  // While a BuildScope lives, new objects are put together without their creation
+  // callbacks; they run (for what is active) when the outermost scope ends.
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene& scene);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+
+  // ---- running
+  // Scene start: creation and enable callbacks object by object in scene order, then
+  // every first-frame callback. Step starts the scene itself if nobody did.
+  void Start();
+  bool IsStarted() const { return started_; }
+  // One frame with this game and real frame time.
+  void Step(double deltaTime, double unscaledDeltaTime);
+  void Step(double deltaTime) { Step(deltaTime, deltaTime); }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  // The game's generator, and a separate one for cosmetic noise.
+  Random& random() { return random_; }
+  Random& cosmeticRandom() { return cosmeticRandom_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  RoutineScheduler& routines() { return routines_; }
+  // The real clock of the application, set by the platform driver.
+  void SetRealtimeSinceStartup(float seconds) { time_.realtimeSinceStartup = seconds; }
+
+  // ---- modules
+  template <class T>
+  T& Module();
+  template <class T>
+  T* FindModule() const;
+  template <class T, class... A>
+  T& AddModule(A&&... args);
+  // Adds a step to a phase; steps of a phase run in the order they were added.
+  void AddStep(Phase phase, std::function<void()> step);
+
+  // Watched transforms whose world placement changed since the last call.
+  std::vector<Transform*> TakeChangedTransforms();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+
+  struct Entry {
+    int order;
+    uint64_t sequence;
+    Component* component;
+  };
+  enum class Callback { Update, LateUpdate, FixedUpdate };
+
+  void Register(GameObject& object, Transform* parent);
+  void OnComponentAttached(Component& c);
+  void Awaken(GameObject& root);
+  void ActivateTree(GameObject& object, bool active);
+  void CallAwake(Component& c);
+  void CallEnable(Component& c);
+  void CallDisable(Component& c);
+  void RunStarts();
+  void RunList(std::vector<Entry>& list, Callback which);
+  void RunPhase(Phase phase);
+  void InsertSorted(std::vector<Entry>& list, Component& c);
+  void FlushDestroyed();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void ForgetComponent(Component& c);
+  void CompactLists();
+  void NoteTransformChanged(Transform& t);
+  void TearDown();
+  bool Building() const { return buildDepth_ > 0 || !started_; }
+
+  Time time_;
+  Random random_;
+  Random cosmeticRandom_;
+  Screen screen_;
+  RoutineScheduler routines_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
+  std::vector<Transform*> roots_;                      // scene order
+  std::vector<GameObject*> toAwaken_;                  // built while not awakening
+  std::vector<Component*> pendingStart_;
+  std::vector<Entry> updates_, lateUpdates_, fixedUpdates_;
+  bool listsDirty_ = false;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> destroyComponentQueue_;
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Transform*> changedTransforms_;
+
+  struct ModuleSlot {
+    const void* type;
+    std::unique_ptr<SceneModule> module;
+  };
+  std::vector<ModuleSlot> modules_;
+  std::vector<std::function<void()>> steps_[6];
+
+  uint64_t nextSequence_ = 1;
+  int buildDepth_ = 0;
+  bool started_ = false;
+  bool firstFrameDone_ = false;
+  bool inFrame_ = false;  // the first frame has begun
+  bool tearingDown_ = false;
+  double fixedAccumulator_ = 0;
+};
+
+namespace detail {
+template <class T>
+struct TypeKey {
+  static inline const char key = 0;
+};
+}  // namespace detail
+
+template <class T>
+T* Scene::FindModule() const {
+  for (const auto& slot : modules_)
+    if (slot.type == &detail::TypeKey<T>::key) return static_cast<T*>(slot.module.get());
+  return nullptr;
+}
+
+template <class T>
+T& Scene::Module() {
+  if (T* m = FindModule<T>()) return *m;
+  return AddModule<T>();
+}
+
+template <class T, class... A>
+T& Scene::AddModule(A&&... args) {
+  auto m = std::make_unique<T>(*this, std::forward<A>(args)...);
+  T& ref = *m;
+  modules_.push_back({&detail::TypeKey<T>::key, std::move(m)});
+  return ref;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (T* c = o->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& o : objects_) {
+    if (o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    o->CollectComponents(out);
+  }
+  return out;
+}
+
+}  // namespace engine
