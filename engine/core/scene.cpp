@@ -75,32 +75,40 @@ void CopyTree(Scene& scene, GameObject& original, GameObject& copy) {
 
 GameObject& Scene::Instantiate(GameObject& original, Transform* parent) {
   BuildScope scope(*this);
-  // Depth-first copy with an explicit stack: hierarchies come from data files.
-  struct Item {
+  // Take the original tree as it is now (the copy may land inside it), depth-first
+  // with an explicit stack: hierarchies come from data files.
+  struct Node {
     GameObject* from;
-    Transform* parent;
+    int parent;  // index into `nodes`, -1 for the root
   };
-  GameObject* root = nullptr;
-  std::vector<Item> stack{{&original, parent}};
+  std::vector<Node> nodes;
+  std::vector<Node> stack{{&original, -1}};
   while (!stack.empty()) {
-    Item it = stack.back();
+    Node n = stack.back();
     stack.pop_back();
-    GameObject& copy = CreateObject(it.from->Name(), it.parent);
-    if (!root) root = &copy;
-    CopyTree(*this, *it.from, copy);
-    for (const auto& c : it.from->components_) {
+    int index = static_cast<int>(nodes.size());
+    nodes.push_back(n);
+    const auto& ch = n.from->transform_.children_;
+    for (size_t i = ch.size(); i-- > 0;) stack.push_back({&ch[i]->gameObject(), index});
+  }
+  std::vector<GameObject*> copies;
+  copies.reserve(nodes.size());
+  for (const Node& n : nodes) {
+    Transform* p = n.parent < 0 ? parent : &copies[static_cast<size_t>(n.parent)]->transform_;
+    GameObject& copy = CreateObject(n.from->Name(), p);
+    copies.push_back(&copy);
+    CopyTree(*this, *n.from, copy);
+    for (const auto& c : n.from->components_) {
       if (c->destroyRequested_) continue;
       std::unique_ptr<Component> clone = c->cloner_ ? c->cloner_(*c) : nullptr;
       if (!clone) {
-        Log::Error(Format("Cannot copy a component of '{0}': it cannot be copied.", it.from->Name()));
+        Log::Error(Format("Cannot copy a component of '{0}': it cannot be copied.", n.from->Name()));
         continue;
       }
       copy.Attach(std::move(clone), c->cloner_);
     }
-    const auto& ch = it.from->transform_.children_;
-    for (size_t i = ch.size(); i-- > 0;) stack.push_back({&ch[i]->gameObject(), &copy.transform_});
   }
-  return *root;
+  return *copies.front();
 }
 
 GameObject& Scene::Instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {

@@ -1,0 +1,284 @@
+// Callback order at scene start, for objects created, activated, deactivated and
+// destroyed during a frame, and the execution order of per-frame callbacks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/headless/driver.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Scene;
+
+struct Journal {
+  std::vector<std::string> lines;
+  void Add(const std::string& s) { lines.push_back(s); }
+  std::vector<std::string> Take() { return std::exchange(lines, {}); }
+};
+
+// Writes "<tag>.<callback>@<frame>" for every callback.
+class Recorder : public Component {
+ public:
+  Recorder(Journal* j, std::string tag, int order = 0) : journal_(j), tag_(std::move(tag)), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ protected:
+  void Note(const char* what) { journal_->Add(tag_ + "." + what + "@" + std::to_string(time().frameCount)); }
+  Journal* journal_;
+  std::string tag_;
+  int order_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST(Lifecycle, SceneStartRunsCreationAndEnablePerObjectThenEveryStart) {
+  Journal j;
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& a = s.CreateObject("a");
+  a.AddComponent<Recorder>(&j, "a1");
+  a.AddComponent<Recorder>(&j, "a2");
+  GameObject& b = s.CreateObject("b", &a.transform());
+  b.AddComponent<Recorder>(&j, "b1");
+  EXPECT_TRUE(j.lines.empty()) << "nothing runs while the scene is built";
+
+  d.Step();
+  EXPECT_EQ(j.Take(), (Lines{"a1.Awake@0", "a1.OnEnable@0", "a2.Awake@0", "a2.OnEnable@0", "b1.Awake@0",
+                             "b1.OnEnable@0", "a1.Start@0", "a2.Start@0", "b1.Start@0", "a1.Update@0",
+                             "a2.Update@0", "b1.Update@0", "a1.LateUpdate@0", "a2.LateUpdate@0",
+                             "b1.LateUpdate@0"}));
+  d.Step();
+  EXPECT_EQ(s.time().frameCount, 1);
+}
+
+// Creates an object in its Update of frame 1 and destroys one in frame 3.
+class Spawner : public Recorder {
+ public:
+  using Recorder::Recorder;
+  GameObject* spawned = nullptr;
+  void Update() override {
+    Recorder::Update();
+    if (time().frameCount == 1) {
+      spawned = &scene().CreateObject("spawned");
+      spawned->AddComponent<Recorder>(journal_, "n");
+    }
+    if (time().frameCount == 3) scene().Destroy(*spawned);
+  }
+};
+
+TEST(Lifecycle, ObjectCreatedDuringAFrameStartsAtTheNextFramesUpdatePhase) {
+  Journal j;
+  engine::headless::Driver d;
+  d.scene().CreateObject("s").AddComponent<Spawner>(&j, "s");
+  d.RunFrames(2);
+  j.Take();
+  d.Step();  // frame 2
+  EXPECT_EQ(j.Take(), (Lines{"n.Start@2", "s.Update@2", "n.Update@2", "s.LateUpdate@2", "n.LateUpdate@2"}));
+  d.RunFrames(2);
+  Lines all = j.Take();
+  // Destroyed in frame 3: it still runs to the end of the frame, then disable and destroy.
+  Lines frame3(all.begin(), all.begin() + 6);
+  EXPECT_EQ(frame3, (Lines{"s.Update@3", "n.Update@3", "s.LateUpdate@3", "n.LateUpdate@3", "n.OnDisable@3",
+                           "n.OnDestroy@3"}));
+  Lines frame4(all.begin() + 6, all.end());
+  EXPECT_EQ(frame4, (Lines{"s.Update@4", "s.LateUpdate@4"}));
+}
+
+TEST(Lifecycle, CreationHappensInsideAddComponentOnALiveObject) {
+  Journal j;
+  engine::headless::Driver d;
+  d.Step();
+  GameObject& o = d.scene().CreateObject("late");
+  o.AddComponent<Recorder>(&j, "x");
+  EXPECT_EQ(j.Take(), (Lines{"x.Awake@0", "x.OnEnable@0"}));
+}
+
+TEST(Lifecycle, ActivationAndDeactivationFollowTheHierarchy) {
+  Journal j;
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& parent = s.CreateObject("parent");
+  GameObject& child = s.CreateObject("child", &parent.transform());
+  child.AddComponent<Recorder>(&j, "c");
+  parent.SetActive(false);
+  d.Step();
+  EXPECT_TRUE(j.lines.empty()) << "an object inactive at scene start is not created";
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+
+  parent.SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"c.Awake@0", "c.OnEnable@0"}));
+  d.Step();
+  EXPECT_EQ(j.Take(), (Lines{"c.Start@1", "c.Update@1", "c.LateUpdate@1"}));
+
+  parent.SetActive(false);
+  EXPECT_EQ(j.Take(), (Lines{"c.OnDisable@1"}));
+  d.Step();
+  EXPECT_TRUE(j.lines.empty()) << "inactive objects get no per-frame callbacks";
+
+  child.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_TRUE(j.lines.empty()) << "the child's own flag keeps it inactive";
+  child.SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"c.OnEnable@2"}));
+}
+
+TEST(Lifecycle, DisablingAComponentSkipsItsStepsAndReEnablingCallsEnableAgain) {
+  Journal j;
+  engine::headless::Driver d;
+  auto& r = d.scene().CreateObject("o").AddComponent<Recorder>(&j, "r");
+  d.Step();
+  j.Take();
+  r.SetEnabled(false);
+  d.Step();
+  r.SetEnabled(true);
+  d.Step();
+  EXPECT_EQ(j.Take(), (Lines{"r.OnDisable@0", "r.OnEnable@1", "r.Update@2", "r.LateUpdate@2"}));
+}
+
+TEST(Lifecycle, ExecutionOrderValueThenCreationOrder) {
+  Journal j;
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  s.CreateObject("a").AddComponent<Recorder>(&j, "a", 0);
+  s.CreateObject("b").AddComponent<Recorder>(&j, "b", -100);
+  s.CreateObject("c").AddComponent<Recorder>(&j, "c", 0);
+  s.CreateObject("d").AddComponent<Recorder>(&j, "d", 5);
+  s.CreateObject("e").AddComponent<Recorder>(&j, "e", -100);
+  d.Step();
+  Lines updates;
+  for (auto& l : j.Take())
+    if (l.find(".Update") != std::string::npos) updates.push_back(l.substr(0, 1));
+  EXPECT_EQ(updates, (Lines{"b", "e", "a", "c", "d"}));
+}
+
+TEST(Lifecycle, DestroyedObjectRunsToTheEndOfItsFrameThenReferencesReadEmpty) {
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& o = s.CreateObject("doomed");
+  GameObject& child = s.CreateObject("child", &o.transform());
+  Journal j;
+  auto& r = child.AddComponent<Recorder>(&j, "r");
+  engine::Ref<GameObject> ref(o);
+  engine::Ref<Recorder> rref(r);
+  d.Step();
+  s.Destroy(o);
+  EXPECT_TRUE(ref) << "the object exists until the end of the frame";
+  EXPECT_TRUE(child.IsPendingDestroy()) << "its children are pending with it";
+  EXPECT_EQ(s.Find("doomed"), nullptr) << "queries ignore it from the Destroy call on";
+  EXPECT_EQ(s.FindObjectOfType<Recorder>(), nullptr);
+  d.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(rref);
+  EXPECT_EQ(rref.Get(), nullptr);
+  EXPECT_THROW((void)rref->Name(), engine::MissingReferenceError);
+}
+
+TEST(Lifecycle, ReparentingOutOfADestroyedObjectSavesTheChild) {
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& pack = s.CreateObject("pack");
+  GameObject& item = s.CreateObject("item", &pack.transform());
+  GameObject& container = s.CreateObject("container");
+  engine::Ref<GameObject> itemRef(item);
+  d.Step();
+  item.transform().SetParent(&container.transform());
+  s.Destroy(pack);
+  d.Step();
+  EXPECT_TRUE(itemRef);
+  EXPECT_EQ(item.transform().Parent(), &container.transform());
+}
+
+TEST(Lifecycle, InstantiateRunsCreationAndEnableInsideTheCallAfterTheTreeIsBuilt) {
+  Journal j;
+  engine::headless::Driver d;
+  d.Step();
+  engine::PrefabRef prefab = engine::MakePrefab("thing", [&](GameObject& root) {
+                          root.AddComponent<Recorder>(&j, "root");
+                          GameObject& c = root.scene().CreateObject("part", &root.transform());
+                          c.AddComponent<Recorder>(&j, "part");
+                          j.Add("built");
+                        });
+  GameObject& copy = d.scene().Instantiate(*prefab, {1, 2, 3}, engine::Quaternion::identity());
+  EXPECT_EQ(j.Take(), (Lines{"built", "root.Awake@0", "root.OnEnable@0", "part.Awake@0", "part.OnEnable@0"}));
+  EXPECT_EQ(copy.transform().Position(), (engine::Vector3{1, 2, 3}));
+  EXPECT_EQ(copy.transform().GetChild(0)->gameObject().Name(), "part");
+}
+
+TEST(Lifecycle, CopyOfAnObjectCopiesItsComponentsAndChildren) {
+  struct Value : Component {
+    int v = 0;
+  };
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& orig = s.CreateObject("orig");
+  orig.SetTag("Pickable");
+  orig.AddComponent<Value>().v = 7;
+  s.CreateObject("kid", &orig.transform()).transform().SetLocalPosition({0, 1, 0});
+  d.Step();
+  GameObject& copy = s.Instantiate(orig, &orig.transform());
+  ASSERT_NE(copy.GetComponent<Value>(), nullptr);
+  EXPECT_EQ(copy.GetComponent<Value>()->v, 7);
+  EXPECT_NE(copy.GetComponent<Value>(), orig.GetComponent<Value>());
+  EXPECT_EQ(copy.Tag(), "Pickable");
+  EXPECT_EQ(copy.transform().ChildCount(), 1);
+  EXPECT_EQ(copy.transform().Parent(), &orig.transform());
+  EXPECT_NE(copy.GetInstanceID(), orig.GetInstanceID());
+}
+
+TEST(Lifecycle, ComponentLookUpOnObjectParentsAndChildren) {
+  struct Marker : Component {};
+  struct Other : Component {};
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& top = s.CreateObject("top");
+  GameObject& mid = s.CreateObject("mid", &top.transform());
+  GameObject& low = s.CreateObject("low", &mid.transform());
+  auto& m = top.AddComponent<Marker>();
+  auto& o = low.AddComponent<Other>();
+  d.Step();
+  EXPECT_EQ(low.GetComponentInParent<Marker>(), &m);
+  EXPECT_EQ(top.GetComponentInChildren<Other>(), &o);
+  EXPECT_EQ(mid.GetComponent<Other>(), nullptr);
+  low.SetActive(false);
+  EXPECT_EQ(top.GetComponentInChildren<Other>(), nullptr);
+  EXPECT_EQ(top.GetComponentInChildren<Other>(true), &o);
+  EXPECT_EQ(top.GetComponentsInChildren<Component>(true).size(), 2u);
+}
+
+class Thrower : public Component {
+ public:
+  int updates = 0;
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("boom");
+  }
+};
+
+TEST(Lifecycle, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+  engine::LogCapture log;
+  Journal j;
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  auto& t = s.CreateObject("bad").AddComponent<Thrower>();
+  s.CreateObject("good").AddComponent<Recorder>(&j, "g");
+  d.RunFrames(2);
+  EXPECT_EQ(t.updates, 2);
+  EXPECT_EQ(log.Count("Exception in Update of", engine::LogLevel::Error), 2);
+  EXPECT_EQ(log.Count("on 'bad': std::runtime_error: boom"), 2);
+  EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "g.Update@1"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Transforms: parent and child, world and local values, conversions, sibling order.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+struct TransformTest : ::testing::Test {
+  engine::Scene scene;
+  engine::Transform& parent = scene.CreateObject("parent").transform();
+  engine::Transform& child = scene.CreateObject("child", &parent).transform();
+};
+
+TEST_F(TransformTest, ChildWorldValuesFollowTheParent) {
+  parent.SetPosition({10, 0, 0});
+  parent.SetRotation(Quaternion::Euler(0, 90, 0));
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({0, 0, 1});
+  ExpectNear(child.Position(), {12, 0, 0});
+  ExpectNear(child.Forward(), Vector3::right());
+  ExpectNear(child.LossyScale(), {2, 2, 2});
+  child.SetPosition({10, 5, 0});
+  ExpectNear(child.LocalPosition(), {0, 2.5f, 0});
+  ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+  ExpectNear(parent.TransformDirection(Vector3::forward()), Vector3::right());
+  ExpectNear(parent.InverseTransformDirection(Vector3::right()), Vector3::forward());
+  ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementUnlessAsked) {
+  parent.SetPosition({5, 0, 0});
+  parent.SetLocalScale({2, 1, 1});
+  auto& other = scene.CreateObject("other").transform();
+  other.SetPosition({0, 0, 3});
+  other.SetRotation(Quaternion::Euler(0, 45, 0));
+  child.SetPosition({1, 1, 1});
+  child.SetParent(&other);
+  ExpectNear(child.Position(), {1, 1, 1});
+  ExpectNear(child.LossyScale(), {2, 1, 1});
+  EXPECT_EQ(child.Parent(), &other);
+  EXPECT_EQ(parent.ChildCount(), 0);
+
+  child.SetParent(nullptr, false);
+  EXPECT_EQ(child.Parent(), nullptr);
+  ExpectNear(child.Position(), child.LocalPosition());
+}
+
+TEST_F(TransformTest, ACycleIsRefusedWithOneLine) {
+  engine::LogCapture log;
+  parent.SetParent(&child);
+  EXPECT_EQ(parent.Parent(), nullptr);
+  EXPECT_EQ(log.Count("child of itself", engine::LogLevel::Error), 1);
+}
+
+TEST_F(TransformTest, SiblingOrderAndLookUp) {
+  auto& b = scene.CreateObject("b", &parent).transform();
+  auto& c = scene.CreateObject("c", &parent).transform();
+  EXPECT_EQ(c.GetSiblingIndex(), 2);
+  c.SetAsFirstSibling();
+  EXPECT_EQ(parent.GetChild(0), &c);
+  EXPECT_EQ(parent.GetChild(1), &child);
+  b.SetSiblingIndex(0);
+  EXPECT_EQ(parent.GetChild(0), &b);
+  EXPECT_EQ(parent.GetChild(5), nullptr);
+  scene.CreateObject("leaf", &c);
+  EXPECT_EQ(parent.Find("c/leaf")->gameObject().Name(), "leaf");
+  EXPECT_EQ(parent.Find("nope"), nullptr);
+}
+
+TEST_F(TransformTest, WatchedTransformsReportMovesOfThemselvesAndTheirAncestors) {
+  child.SetWatched(true);
+  scene.TakeChangedTransforms();
+  parent.SetPosition({1, 0, 0});
+  auto changed = scene.TakeChangedTransforms();
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0], &child);
+  EXPECT_TRUE(scene.TakeChangedTransforms().empty());
+  child.SetLocalPosition({0, 1, 0});
+  child.SetLocalPosition({0, 2, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms().size(), 1u);
+}
+
+}  // namespace
