@@ -81,7 +81,10 @@ class Event {
   Event() = default;
   // Listeners belong to the object that holds the event: a copy starts without any.
   Event(const Event&) {}
-  Event& operator=(const Event&) { return *this; }
+  Event& operator=(const Event&) {
+    list_.reset();
+    return *this;
+  }
 
   template <class C, class R>
   void Add(C* obj, R (C::*method)(Args...)) {

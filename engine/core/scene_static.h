@@ -2,6 +2,7 @@
 // Static state of the game (the `Instance` singletons, class-wide events, static
 // facades) lives in SceneStatic values: each one is reset to its initial value when a
 // scene is torn down, so one process can run many scenes one after another.
+#include <new>
 #include <utility>
 
 namespace engine {
@@ -33,7 +34,11 @@ class SceneStatic {
   T& get() { return value_; }
 
  private:
-  static void Reset(void* self) { static_cast<SceneStatic*>(self)->value_ = T{}; }
+  static void Reset(void* self) {
+    T& v = static_cast<SceneStatic*>(self)->value_;
+    v.~T();
+    new (&v) T{};
+  }
   T value_{};
 };
 
