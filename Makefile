@@ -28,7 +28,7 @@ asan-build: deps build/asan/CMakeCache.txt
 	cmake --build --preset asan -j $(JOBS)
 
 play: release-build
-	@scripts/play $(GAME) $(ARGS)
+	$(GAME) $(ARGS)
 
 check: release-build
 	ctest --preset release $(CTEST_FLAGS)

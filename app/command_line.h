@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the haulhold executable.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace haulhold::app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool verbose = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<uint64_t> seed;
+  int frames = -1;  // -1: run until the game ends
+  std::vector<std::string> command;  // words such as "save show"
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace haulhold::app
