@@ -7,6 +7,8 @@ function(hh_module)
   add_library(${M_NAME} STATIC ${sources})
   target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS} PRIVATE hh_warnings)
+  # The game links every engine module.
+  set_property(GLOBAL APPEND PROPERTY HH_ENGINE_MODULES ${M_NAME})
 endfunction()
 
 # hh_test(NAME <target> [DEPS ...]): every .cpp in the folder forms one GoogleTest binary.
