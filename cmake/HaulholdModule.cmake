@@ -4,6 +4,9 @@
 function(hh_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;SYSTEM_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()  # a module folder that has no code yet
+  endif()
   add_library(${M_NAME} STATIC ${sources})
   target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} ${M_SYSTEM_DEPS} PRIVATE hh_warnings)
