@@ -5,6 +5,7 @@
 //   LateUpdate   after all per-frame steps
 //   FixedUpdate  in each fixed physics step
 //   OnDestroy    when destroyed         OnTrigger*            physics trigger contacts
+//   OnApplicationQuit  when the application quits normally, before the scene ends
 // Override what you need; never call the base versions of Update, LateUpdate or
 // FixedUpdate (the engine takes a component that reaches them out of that step).
 #include <cstdint>
@@ -69,6 +70,8 @@ class Component : public Object {
   virtual void FixedUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The application is quitting normally (window closed, SIGINT/SIGTERM, end of a headless run).
+  virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}

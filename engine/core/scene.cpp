@@ -353,6 +353,26 @@ void Scene::Step(double deltaTime, double unscaledDeltaTime) {
   firstFrameDone_ = true;
 }
 
+void Scene::Quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  std::vector<GameObject*> order;
+  std::vector<Transform*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    order.push_back(&t->gameObject());
+    for (size_t i = t->children_.size(); i-- > 0;) stack.push_back(t->children_[i]);
+  }
+  for (GameObject* o : order) {
+    if (o->destroyed_ || !o->activeInHierarchy_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.enabledState_) Guarded("OnApplicationQuit", &c, [&] { c.OnApplicationQuit(); });
+    }
+  }
+}
+
 // ---------------------------------------------------------------- destruction
 
 void Scene::FlushDestroyed() {

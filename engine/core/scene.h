@@ -112,6 +112,10 @@ class Scene {
   // every first-frame callback. Step starts the scene itself if nobody did.
   void Start();
   bool IsStarted() const { return started_; }
+  // The application quits normally: every active component hears OnApplicationQuit,
+  // once, in scene order. Drivers call it before the scene ends.
+  void Quit();
+  bool IsQuitting() const { return quitting_; }
   // One frame with this game and real frame time.
   void Step(double deltaTime, double unscaledDeltaTime);
   void Step(double deltaTime) { Step(deltaTime, deltaTime); }
@@ -206,6 +210,7 @@ class Scene {
   bool firstFrameDone_ = false;
   bool inFrame_ = false;  // the first frame has begun
   bool tearingDown_ = false;
+  bool quitting_ = false;
   double fixedAccumulator_ = 0;
 };
 

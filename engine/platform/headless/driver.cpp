@@ -7,7 +7,10 @@ Driver::Driver(DriverConfig config)
   scene_->SetRealtimeSinceStartup(static_cast<float>(realTime_));
 }
 
-Driver::~Driver() = default;
+Driver::~Driver() {
+  // The end of a headless run is a normal quit.
+  scene_->Quit();
+}
 
 void Driver::Step() {
   double real = config_.realDeltaTime < 0 ? config_.deltaTime : config_.realDeltaTime;

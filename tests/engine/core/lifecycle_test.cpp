@@ -282,3 +282,28 @@ TEST(Lifecycle, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuitListener : public engine::Component {
+ public:
+  int* count = nullptr;
+  void OnApplicationQuit() override { ++*count; }
+};
+
+TEST(Lifecycle, TheEndOfAHeadlessRunIsANormalQuitHeardOnceByActiveComponents) {
+  int heard = 0, inactiveHeard = 0;
+  {
+    engine::headless::Driver d;
+    d.scene().CreateObject("a").AddComponent<QuitListener>().count = &heard;
+    auto& off = d.scene().CreateObject("b").AddComponent<QuitListener>();
+    off.count = &inactiveHeard;
+    d.Step();
+    off.gameObject().SetActive(false);
+    d.scene().Quit();
+  }
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(inactiveHeard, 0);
+}
+
+}  // namespace
