@@ -8,6 +8,8 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/driver.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/storage_module.h"
 
 namespace {
 
@@ -16,6 +18,7 @@ int RunHeadless(const haulhold::app::Options& options) {
   config.deltaTime = 1.0 / 60.0;
   config.scene.seed = options.seed.value_or(0);
   engine::headless::Driver driver(config);
+  driver.scene().AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir));
   int frames = options.frames > 0 ? options.frames : 600;
   auto begin = std::chrono::steady_clock::now();
   driver.RunFrames(frames);
