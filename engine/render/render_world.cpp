@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_batch.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-RenderWorld::RenderWorld(Scene& scene) : SceneModule(scene) {}
+RenderWorld::RenderWorld(Scene& scene) : SceneModule(scene) {
+  scene.AddStep(Phase::Render, [this] { SimulateParticles(); });
+}
 
 Camera* RenderWorld::MainCamera() const {
   for (Camera* c : cameras_)
@@ -21,6 +24,8 @@ RenderStats RenderWorld::Stats() const {
   s.cameras = static_cast<int>(cameras_.size());
   s.renderers = static_cast<int>(renderers_.size());
   s.batches = static_cast<int>(BatchRenderers(renderers_).size());
+  s.particleSystems = static_cast<int>(particleSystems_.size());
+  for (const ParticleSystem* p : particleSystems_) s.particles += p->ParticleCount();
   s.materialInstances = materialInstances_;
   return s;
 }
@@ -37,7 +42,7 @@ void RenderWorld::Remove(Camera& c) {
   std::erase(cameras_, &c);
 }
 
-// Renderers come and go by the thousand: swap with the last.
+// Renderers and particle systems come and go by the thousand: swap with the last.
 template <class T>
 void RenderWorld::AddTo(std::vector<T*>& list, T& item) {
   if (item.listIndex_ >= 0) return;
@@ -57,5 +62,15 @@ void RenderWorld::RemoveFrom(std::vector<T*>& list, T& item) {
 
 void RenderWorld::Add(Renderer& r) { AddTo(renderers_, r); }
 void RenderWorld::Remove(Renderer& r) { RemoveFrom(renderers_, r); }
+void RenderWorld::Add(ParticleSystem& p) { AddTo(particleSystems_, p); }
+void RenderWorld::Remove(ParticleSystem& p) { RemoveFrom(particleSystems_, p); }
+
+void RenderWorld::SimulateParticles() {
+  float dt = static_cast<float>(scene().time().deltaTime);
+  // Listeners of a system may switch systems on or off: walk the list as it was.
+  std::vector<ParticleSystem*> systems = particleSystems_;
+  for (ParticleSystem* p : systems)
+    if (p->listIndex_ >= 0) p->Simulate(dt);
+}
 
 }  // namespace engine
