@@ -1,0 +1,50 @@
+#pragma once
+// A picture in RGBA8, rows from the bottom up. Shared (std::shared_ptr) by the
+// materials and sprites that show it; a backend re-uploads it when Version() moves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/color32.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture2D {
+ public:
+  Texture2D() = default;
+  // A texture of this size filled with `fill`.
+  Texture2D(int width, int height, Color32 fill = {255, 255, 255, 255});
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<Color32>& Pixels() const { return pixels_; }
+  // Replaces size and pixels; `pixels` must hold width × height values (else one error line, no change).
+  void SetPixels(int width, int height, std::vector<Color32> pixels);
+  // Outside the texture: a read gives transparent black, a write does nothing.
+  Color32 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color32 c);
+
+  FilterMode Filter() const { return filter_; }
+  void SetFilter(FilterMode f);
+  TextureWrapMode Wrap() const { return wrap_; }
+  void SetWrap(TextureWrapMode w);
+
+  // Grows with every change.
+  uint64_t Version() const { return version_; }
+
+ private:
+  std::string name_;
+  int width_ = 0, height_ = 0;
+  std::vector<Color32> pixels_;
+  FilterMode filter_ = FilterMode::Bilinear;
+  TextureWrapMode wrap_ = TextureWrapMode::Clamp;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine
