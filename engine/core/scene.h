@@ -14,6 +14,7 @@
 //   9. Render phase
 //  10. end of frame: deferred destruction
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,7 +203,8 @@ class Scene {
     std::unique_ptr<SceneModule> module;
   };
   std::vector<ModuleSlot> modules_;
-  std::vector<std::function<void()>> steps_[6];
+  // A deque: a step may add another step to its own phase without moving the running one.
+  std::deque<std::function<void()>> steps_[6];
 
   uint64_t nextSequence_ = 1;
   int buildDepth_ = 0;
