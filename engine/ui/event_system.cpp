@@ -1,0 +1,77 @@
+#include "engine/ui/event_system.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/standalone_input_module.h"
+#include "engine/ui/ui_module.h"
+
+namespace engine {
+
+EventSystem* EventSystem::Current(const Scene& scene) { return scene.FindObjectOfType<EventSystem>(); }
+
+void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
+  results.clear();
+  auto* ui = scene().FindModule<UiModule>();
+  if (!ui) return;
+  std::vector<Canvas*> canvases = ui->Canvases();
+  std::vector<CanvasElement> elements;
+  for (size_t i = canvases.size(); i-- > 0;) {
+    Canvas* c = canvases[i];
+    if (!c->IsScreenSpace()) continue;
+    c->CollectElements(elements);
+    for (size_t j = elements.size(); j-- > 0;) {
+      const CanvasElement& e = elements[j];
+      if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
+      if (e.clipped && !e.clipRect.Contains(data.position)) continue;
+      if (!e.graphic->Raycast(data.position)) continue;
+      RaycastResult r;
+      r.gameObject = &e.graphic->gameObject();
+      r.sortingOrder = c->sortingOrder;
+      r.depth = e.depth;
+      r.screenPosition = data.position;
+      results.push_back(std::move(r));
+    }
+  }
+}
+
+bool EventSystem::IsOver(Vector2 position) const {
+  PointerEventData data;
+  data.position = position;
+  std::vector<RaycastResult> hits;
+  RaycastAll(data, hits);
+  return !hits.empty();
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+  auto* input = scene().FindModule<Input>();
+  if (!input) return false;
+  if (input->TouchCount() > 0) return IsOver(input->GetTouch(0).position);
+  if (!input->MousePresent()) return false;
+  Vector3 m = input->MousePosition();
+  return IsOver({m.x, m.y});
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  auto* input = scene().FindModule<Input>();
+  if (!input) return false;
+  if (pointerId < 0) {
+    if (!input->MousePresent()) return false;
+    Vector3 m = input->MousePosition();
+    return IsOver({m.x, m.y});
+  }
+  for (int i = 0; i < input->TouchCount(); ++i)
+    if (input->GetTouch(i).fingerId == pointerId) return IsOver(input->GetTouch(i).position);
+  return false;
+}
+
+void EventSystem::Update() {
+  if (auto* m = GetComponent<StandaloneInputModule>(); m && m->IsActiveAndEnabled()) m->Process();
+}
+
+void EventSystem::OnDisable() {
+  if (auto* m = GetComponent<StandaloneInputModule>()) m->DeactivateModule();
+}
+
+}  // namespace engine

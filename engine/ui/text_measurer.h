@@ -1,0 +1,29 @@
+#pragma once
+// How big a text is when drawn. The desktop backend measures with its font; headless
+// runs use FixedAdvanceTextMeasurer, so layouts come out the same on every machine.
+#include <string_view>
+
+#include "engine/math/vector2.h"
+
+namespace engine {
+
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  // Width and height of `text` at `fontSize`, lines `lineSpacing` font sizes apart,
+  // wrapped at `wrapWidth` (no wrapping when it is 0 or less).
+  virtual Vector2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth) const = 0;
+};
+
+// Every character (UTF-8 code point) advances `advance` font sizes; a line wraps at the
+// last character that fits.
+class FixedAdvanceTextMeasurer : public TextMeasurer {
+ public:
+  explicit FixedAdvanceTextMeasurer(float advance = 0.5f) : advance_(advance) {}
+  Vector2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth) const override;
+
+ private:
+  float advance_;
+};
+
+}  // namespace engine
