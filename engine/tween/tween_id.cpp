@@ -1,0 +1,36 @@
+#include "engine/tween/tween_id.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+TweenId::TweenId(const Object* object) {
+  if (!object) return;
+  kind_ = Kind::Object;
+  pointer_ = object;
+  life_ = object->Lifetime();
+}
+
+TweenId::TweenId(const Transform* transform) : TweenId(transform ? &transform->gameObject() : nullptr) {}
+
+TweenId::TweenId(const RoutineHandle& routine) : TweenId(routine.Identity()) {}
+
+bool TweenId::Matches(const TweenId& o) const {
+  if (kind_ != o.kind_) return false;
+  switch (kind_) {
+    case Kind::None:
+      return false;
+    case Kind::Number:
+      return number_ == o.number_;
+    case Kind::Object:
+    case Kind::Pointer:
+      return pointer_ == o.pointer_;
+    case Kind::Text:
+      return text_ == o.text_;
+  }
+  return false;
+}
+
+}  // namespace engine
