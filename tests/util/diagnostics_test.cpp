@@ -1,4 +1,4 @@
-// Developer tools: the point marker, the developer menu.
+// Developer tools: the point marker, the developer menu, the frame-rate setting.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -8,8 +8,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log_console.h"
 #include "engine/platform/headless/driver.h"
+#include "engine/services/quality_settings.h"
 #include "util/debug_x.h"
 #include "util/developer_menu.h"
+#include "util/fps_and_vsync.h"
 
 namespace {
 
@@ -78,6 +80,32 @@ TEST(DeveloperMenu, LogsButtonTogglesTheConsoleAndTheLayoutFollowsTheScreen) {
   EXPECT_FLOAT_EQ(l.box.x, 400 - 133.5f);
   EXPECT_FLOAT_EQ(l.box.y, 99);
   EXPECT_FLOAT_EQ(l.toggleButton.x, 701);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FPS_and_VSYNC, SetsTheFrameRateAndVerticalSyncWhenCreated) {
+  engine::headless::Driver driver;
+  engine::Scene& scene = driver.scene();
+  driver.Step();
+  auto& quality = scene.Module<engine::QualitySettings>();
+  quality.SetTargetFrameRate(60);
+  quality.SetVSyncCount(1);
+  scene.CreateObject("fps").AddComponent<haulhold::FPS_and_VSYNC>();
+  EXPECT_EQ(quality.TargetFrameRate(), 300);
+  EXPECT_EQ(quality.VSyncCount(), 0);
+
+  // Values set on the template are the ones applied.
+  auto prefab = engine::MakePrefab("fps", [](engine::GameObject& root) {
+    auto& c = root.AddComponent<haulhold::FPS_and_VSYNC>();
+    c.fpsCount = 30;
+    c.vsyncCount = 2;
+  });
+  scene.Instantiate(*prefab);
+  EXPECT_EQ(quality.TargetFrameRate(), 30);
+  EXPECT_EQ(quality.VSyncCount(), 2);
 }
 
 }  // namespace
