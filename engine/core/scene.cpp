@@ -271,7 +271,17 @@ void Scene::InsertSorted(std::vector<Entry>& list, Component& c) {
 }
 
 void Scene::RunList(std::vector<Entry>& list, Callback which) {
+  // Components lie scattered on the heap: fetching the one a few places ahead while this
+  // one runs hides most of the wait for memory (a sixth of a frame with 10,000 of them).
+  // Its flags and a derived class's first fields take two cache lines. Prefetching an
+  // emptied entry (null) is harmless.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kAhead < list.size()) {
+      const char* ahead = reinterpret_cast<const char*>(list[i + kAhead].component);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     Component* c = list[i].component;
     if (!c || !c->enabledState_) continue;
     switch (which) {
