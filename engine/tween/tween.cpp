@@ -68,12 +68,12 @@ TweenHandle::TweenHandle(const std::shared_ptr<detail::TweenCore>& core) : core_
 
 bool TweenHandle::IsActive() const {
   auto c = core_.lock();
-  return c && !c->over;
+  return c && !c->over && c->KeysAlive();
 }
 
 bool TweenHandle::IsPlaying() const {
   auto c = Controlled(core_);
-  return c && !c->over && !c->paused;
+  return c && !c->over && !c->paused && c->KeysAlive();
 }
 
 void TweenHandle::Pause() {

@@ -30,7 +30,8 @@ class TweenHandle {
  public:
   TweenHandle() = default;
 
-  // Not yet completed or killed (a tween waiting out its delay is active).
+  // Not yet completed or killed, and no object it is keyed to is gone (a tween waiting
+  // out its delay is active).
   bool IsActive() const;
   // Active and not paused.
   bool IsPlaying() const;

@@ -19,6 +19,12 @@ bool TweenCore::Matches(const TweenId& key) const {
   return target && key.ObjectKey() == static_cast<const void*>(target);
 }
 
+const Object* TweenCore::Who() const {
+  if (targetLife && targetLife->object) return target;
+  const auto& idLife = id.ObjectLifetime();
+  return idLife ? idLife->object : nullptr;
+}
+
 bool TweenCore::KeysAlive() const {
   if (targetLife && !targetLife->object) return false;
   const auto& idLife = id.ObjectLifetime();

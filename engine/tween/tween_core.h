@@ -55,8 +55,8 @@ class TweenCore {
   virtual void MarkOver() { over = true; }
 
   int Cycles() const { return loops < 0 ? 0 : (loops < 1 ? 1 : loops); }  // 0: endless
-  // The target for log lines, while it exists.
-  const Object* Who() const { return targetLife && targetLife->object ? target : nullptr; }
+  // The object for log lines, while it exists: the target, else an object used as id.
+  const Object* Who() const;
 };
 
 // A tween of one value: reads its start when it begins (after its delay), then writes

@@ -64,12 +64,12 @@ void Tweens::Advance() {
       compact_ = true;
       continue;
     }
-    if (c->paused) continue;
-    if (!c->KeysAlive()) {
+    if (!c->KeysAlive()) {  // paused or not
       c->MarkOver();
       compact_ = true;
       continue;
     }
+    if (c->paused) continue;
     c->Advance(c->realTime ? time.unscaledDeltaTime : time.deltaTime);
     if (c->over) compact_ = true;
   }
@@ -101,6 +101,10 @@ int Tweens::Kill(const TweenId& idOrTarget, bool complete) {
   int killed = 0;
   for (const auto& c : hits) {
     if (c->over) continue;  // a completion before it killed this one too
+    if (!c->KeysAlive()) {   // already dead with its object
+      c->MarkOver();
+      continue;
+    }
     ++killed;
     if (complete) {
       c->Complete();

@@ -191,14 +191,18 @@ TEST_F(TweenTest, ACompletionCallbackMayStartANewTweenWithTheSameId) {
 
 TEST_F(TweenTest, ATweenDiesWithItsTargetOrItsIdObjectButNotWithDeactivation) {
   engine::GameObject& other = scene.CreateObject("other");
-  Value(1, 0.5f).SetEase(Ease::Linear).OnComplete(Noting("complete"));
+  Tween first = Value(1, 0.5f).SetEase(Ease::Linear).OnComplete(Noting("complete"));
   object.SetActive(false);
   EXPECT_THAT(Run(1), Pointwise(FloatNear(1e-6f), Values{0.25f}));
   float second = 0;
   tweens.To<float>(nullptr, [&] { return second; }, [&](float v) { second = v; }, 1, 0.5f).SetId(&other);
+  Tween paused = Value(1, 1);
+  paused.Pause();
   scene.Destroy(object);
   scene.Destroy(other);
   driver.Step();  // both are gone at the end of this frame
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_FALSE(paused.IsActive());
   Run(4);
   EXPECT_EQ(value, 0.5f);
   EXPECT_LT(second, 1);
