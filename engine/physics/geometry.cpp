@@ -162,6 +162,14 @@ float SegmentSegment(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vector3& c1
 }
 
 float SegmentBox(Vector3 a, Vector3 b, const WorldShape& box, float* tOut, Vector3* onBox) {
+  if (a == b) {
+    // A point (a ball's centre): clamp it into the box.
+    Vector3 l = box.ToBox(a), c;
+    for (int i = 0; i < 3; ++i) c[i] = std::clamp(l[i], -box.half[i], box.half[i]);
+    if (tOut) *tOut = 0;
+    if (onBox) *onBox = box.FromBox(c);
+    return (l - c).sqrMagnitude();
+  }
   double p0[3], d[3], h[3];
   ToLocal(box, a, b - a, p0, d, h);
   Pieces pieces = Breakpoints(p0, d, h, 0, 1);

@@ -45,6 +45,7 @@ int PhysicsWorld::AddProxy(Collider& collider) {
   p.collider = &collider;
   p.transform = &collider.transform();
   p.seq = nextSeq_++;
+  p.trigger = collider.IsTrigger();
   auto [it, inserted] = byTransform_.try_emplace(p.transform, id);
   if (!inserted) {
     p.nextOnTransform = it->second;
@@ -96,7 +97,9 @@ void PhysicsWorld::MarkMoved(int id) {
 }
 
 void PhysicsWorld::Reset(int id) {
-  ++proxies_[id].generation;
+  Proxy& p = proxies_[id];
+  ++p.generation;
+  p.trigger = p.collider->IsTrigger();
   MarkMoved(id);
 }
 
@@ -169,7 +172,7 @@ void PhysicsWorld::RefreshBody(int id) {
 // ---------------------------------------------------------------- triggers
 
 bool PhysicsWorld::Qualifies(const Proxy& a, const Proxy& b) const {
-  return (a.body || b.body) && a.body != b.body && (a.collider->IsTrigger() || b.collider->IsTrigger());
+  return (a.body || b.body) && a.body != b.body && (a.trigger || b.trigger);
 }
 
 void PhysicsWorld::Overlaps(int id, std::vector<int>& out) {
@@ -183,10 +186,10 @@ void PhysicsWorld::Overlaps(int id, std::vector<int>& out) {
   });
   for (int o : scratch_) {
     const Proxy& q = proxies_[o];
-    if (!q.collider || !p.box.Overlaps(q.box) || !Qualifies(p, q) || !q.collider->IsLive()) continue;
+    if (!q.collider || !p.box.Overlaps(q.box) || !Qualifies(p, q)) continue;
     // Test in a fixed order so that both sides of a pair see the same answer.
     bool hit = id < o ? geometry::Overlap(p.shape, q.shape) : geometry::Overlap(q.shape, p.shape);
-    if (hit) out.push_back(o);
+    if (hit && q.collider->IsLive()) out.push_back(o);
   }
   std::sort(out.begin(), out.end());
 }
@@ -214,10 +217,13 @@ void PhysicsWorld::Queue(std::vector<PendingEvent>& list, int a, int b) {
 namespace {
 
 void Send(Collider& self, Collider& other, int kind) {
-  std::vector<Component*> components;
-  for (const auto& c : self.gameObject().Components()) components.push_back(c.get());
-  for (Component* c : components) {
+  const auto& components = self.gameObject().Components();
+  // Components added by a callback hear from the next step on; none can go before
+  // the end of the frame, so indices stay good.
+  const size_t count = components.size();
+  for (size_t i = 0; i < count; ++i) {
     if (!self.IsLive() || !other.IsLive()) return;  // a callback ended the overlap
+    Component* c = components[i].get();
     if (c->IsPendingDestroy()) continue;
     switch (kind) {
       case 0: Guarded("OnTriggerExit", c, [&] { c->OnTriggerExit(other); }); break;
@@ -245,7 +251,8 @@ void PhysicsWorld::Step() {
   Sync();
 
   // Pairs whose collider was disabled, destroyed or deactivated end silently.
-  std::vector<uint64_t> dead;
+  std::vector<uint64_t>& dead = deadScratch_;
+  dead.clear();
   for (const auto& [key, pair] : pairs_) {
     const Proxy& lo = proxies_[key >> 32];
     const Proxy& hi = proxies_[key & 0xFFFFFFFFu];
@@ -255,21 +262,26 @@ void PhysicsWorld::Step() {
   }
   for (uint64_t key : dead) RemovePair(static_cast<int>(key >> 32), static_cast<int>(key & 0xFFFFFFFFu));
 
-  std::vector<int> moved = std::move(moved_);
+  std::vector<int>& moved = movedScratch_;
+  moved.swap(moved_);
   moved_.clear();
   for (int id : moved) {
     proxies_[id].moved = false;
     if (proxies_[id].collider) RefreshBody(id);
   }
 
-  std::vector<PendingEvent> exits, enters, stays;
-  std::vector<int> now;
+  std::vector<PendingEvent>& exits = events_[0];
+  std::vector<PendingEvent>& enters = events_[1];
+  std::vector<PendingEvent>& stays = events_[2];
+  for (auto& list : events_) list.clear();
+  std::vector<int>& now = nowScratch_;
   for (int id : moved) {
     Proxy& p = proxies_[id];
     if (!p.collider) continue;
     now.clear();
     if (p.collider->IsLive()) Overlaps(id, now);
-    std::vector<int> before = p.partners;
+    std::vector<int>& before = beforeScratch_;
+    before = p.partners;
     for (int q : before)
       if (!std::binary_search(now.begin(), now.end(), q)) {
         Queue(exits, id, q);
@@ -308,9 +320,9 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius
   std::vector<std::pair<uint64_t, RaycastHit>> found;
   for (int id : scratch_) {
     const Proxy& p = proxies_[id];
-    if (!p.collider || !p.box.Overlaps(box) || !OnLayers(*p.collider, layerMask) || !p.collider->IsLive()) continue;
+    if (!p.collider || !p.box.Overlaps(box)) continue;
     float t = geometry::SphereCast(origin, radius, dir, distance, p.shape);
-    if (t >= 0) found.push_back({p.seq, {p.collider, t}});
+    if (t >= 0 && OnLayers(*p.collider, layerMask) && p.collider->IsLive()) found.push_back({p.seq, {p.collider, t}});
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;

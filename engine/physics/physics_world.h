@@ -95,6 +95,7 @@ class PhysicsWorld : public SceneModule {
     uint64_t seq = 0;
     uint32_t generation = 0;
     GameObject* body = nullptr;
+    bool trigger = false;  // the collider's flag, kept here for the pair tests
     bool dirty = false;
     bool moved = false;
     bool inBodyGrid = false;
@@ -136,7 +137,10 @@ class PhysicsWorld : public SceneModule {
   std::unordered_map<uint64_t, Pair> pairs_;
   std::vector<int> dirty_, moved_;
   uint64_t stepCount_ = 0;
-  std::vector<int> scratch_;
+  // Reused from step to step.
+  std::vector<int> scratch_, movedScratch_, nowScratch_, beforeScratch_;
+  std::vector<uint64_t> deadScratch_;
+  std::vector<PendingEvent> events_[3];
 };
 
 }  // namespace engine
