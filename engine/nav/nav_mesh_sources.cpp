@@ -5,7 +5,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/kinematic_body.h"
 
 namespace engine {
 
@@ -101,6 +104,11 @@ NavMeshSources NavMeshSources::FromColliders(const GameObject& root, uint32_t wa
   NavMeshSources out;
   for (const Collider* c : root.GetComponentsInChildren<Collider>()) {
     if (c->IsTrigger() || !c->IsLive()) continue;
+    // What moves is no part of the level's shape: characters, agents, kinematic
+    // bodies (a level's bots are built with it, their movers still on).
+    if (dynamic_cast<const CharacterController*>(c)) continue;
+    const GameObject& o = c->gameObject();
+    if (o.GetComponentInParent<NavMeshAgent>() || o.GetComponentInParent<KinematicBody>()) continue;
     int layer = c->Layer();
     if (OnLayers(layer, walkableLayers)) {
       out.AddShape(c->Shape(), true);

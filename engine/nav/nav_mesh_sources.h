@@ -3,7 +3,8 @@
 // are not too steep) and solid obstacles, which are never walkable, nor is anything
 // within an agent's radius of them. Give shapes directly, or gather the solid
 // colliders of a level: those on the walkable layers become ground, those on the
-// obstacle layers obstacles.
+// obstacle layers obstacles; triggers and whatever moves (character movers, agents,
+// kinematic bodies and their children) are left out.
 #include <cstdint>
 #include <vector>
 

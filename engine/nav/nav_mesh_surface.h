@@ -1,8 +1,9 @@
 #pragma once
 // Builds its level's navigation mesh when the level is created, from the solid
-// colliders under its object: those on `walkableLayers` are ground, those on
-// `obstacleLayers` obstacles. Put it on the level's root, before the components
-// whose creation may already move agents. The mesh goes with the object.
+// colliders under its object: those on `walkableLayers` (layer 0 by default) are
+// ground, those on `obstacleLayers` (every other layer) obstacles. Put it on the
+// level's root, before the level's own components, so that the mesh exists when the
+// level's agents are created. The mesh goes with the object.
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +21,7 @@ class NavMeshSurface : public Component {
       : Component(other), walkableLayers(other.walkableLayers), obstacleLayers(other.obstacleLayers), settings(other.settings) {}
 
   uint32_t walkableLayers = 1;  // layer 0
-  uint32_t obstacleLayers = 0;
+  uint32_t obstacleLayers = ~1u;
   NavMeshSettings settings;
 
   // Builds (again) from what the level holds now.

@@ -14,6 +14,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/headless/driver.h"
 
@@ -24,6 +25,7 @@ using engine::NavMeshAgent;
 using engine::Vector3;
 
 constexpr int kGround = 0, kObstacle = 1;
+const Vector3 kBotSpot{10, 0, -10};
 
 struct Box {
   Vector3 center, size;
@@ -44,6 +46,12 @@ engine::PrefabRef Level(std::vector<Box> boxes) {
       o.transform().SetLocalPosition(b.center);
       o.AddComponent<engine::BoxCollider>(b.size);
     }
+    // A bot of the level, its mover still on while the mesh is built: no obstacle.
+    GameObject& bot = root.scene().CreateObject("bot", &root.transform());
+    bot.SetLayer(kObstacle);
+    bot.transform().SetLocalPosition(kBotSpot);
+    bot.AddComponent<engine::CharacterController>();
+    bot.AddComponent<NavMeshAgent>();
   });
 }
 
@@ -93,6 +101,15 @@ TEST_F(AgentTest, WalksAroundAWallToItsDestination) {
   float around = 2 * std::hypot(8.0f, 6.5f);
   EXPECT_GT(walked, around - 0.5f);
   EXPECT_LT(walked, around + 2.0f);
+}
+
+TEST_F(AgentTest, TheLevelsOwnMoversAndAgentsAreNoObstacles) {
+  Spawn({});
+  auto mesh = scene().Module<engine::Navigation>().MeshAt(kBotSpot);
+  ASSERT_TRUE(mesh);
+  Vector3 nearest;
+  ASSERT_TRUE(mesh->SamplePosition(kBotSpot, nearest));
+  EXPECT_LE(Flat(nearest, kBotSpot), 0.01f);
 }
 
 TEST_F(AgentTest, TheRemainingDistanceRunsAlongThePath) {
