@@ -76,6 +76,12 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
 
+ protected:
+  // Runs as the component is put on its object, before any creation callback (also
+  // for copies). Engine components that must be seen from the start — colliders by
+  // queries made inside their level's creation — register with their module here.
+  virtual void OnAttached() {}
+
  private:
   friend class GameObject;
   friend class Scene;

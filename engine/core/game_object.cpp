@@ -29,6 +29,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
   ref.cloner_ = cloner;
   ref.sequence_ = scene_->nextSequence_++;
   components_.push_back(std::move(c));
+  ref.OnAttached();
   scene_->OnComponentAttached(ref);
 }
 
