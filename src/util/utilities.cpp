@@ -5,6 +5,14 @@
 #include <cstdlib>
 
 #include "engine/core/culture.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace haulhold {
 
@@ -90,6 +98,35 @@ std::string Utilities::GetTranslatedValueWithAbreviation(uint64_t value) {
     number = TruncatedDecimal(q, leading == 1 ? 2 : 1, engine::Culture::DecimalSeparator());
   }
   return number + MagnitudeLetter(b);
+}
+
+void Utilities::ChangeAlpha(engine::SpriteRenderer& renderer, float targetAlpha) {
+  renderer.SetColor(renderer.Color().WithAlpha(targetAlpha));
+}
+
+void Utilities::ChangeAlpha(engine::Graphic& graphic, float targetAlpha) {
+  graphic.color = graphic.color.WithAlpha(targetAlpha);
+}
+
+void Utilities::SnapVerticallyAnimated(engine::ScrollRect& scrollRect, engine::RectTransform& target,
+                                       float duration, engine::Easing easing) {
+  engine::RectTransform* content = scrollRect.content.Get();
+  if (!content) return;
+  engine::Transform& view = scrollRect.transform();
+  float contentY = view.InverseTransformPoint(content->transform().Position()).y;
+  float targetY = view.InverseTransformPoint(target.transform().Position()).y;
+
+  engine::Tweens& tweens = scrollRect.scene().Module<engine::Tweens>();
+  tweens.Kill(&scrollRect);
+  engine::ScrollRect* scroll = &scrollRect;
+  engine::Sequence snap = tweens.CreateSequence();
+  snap.SetId(&scrollRect).SetRealTime();
+  snap.Append(engine::MoveAnchoredY(tweens, *content, contentY - targetY, duration).SetEase(easing));
+  // Past either end the snap gives up and leaves the content where it is.
+  snap.OnUpdate([scroll, &tweens] {
+    float position = scroll->VerticalNormalizedPosition();
+    if (position < 0 || position > 1) tweens.Kill(scroll);
+  });
 }
 
 }  // namespace haulhold

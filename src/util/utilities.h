@@ -3,6 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/tween/ease.h"
+
+namespace engine {
+class Graphic;
+class RectTransform;
+class ScrollRect;
+class SpriteRenderer;
+}  // namespace engine
+
 namespace haulhold {
 
 class Utilities {
@@ -20,6 +29,14 @@ class Utilities {
   // "12.3k", "123k", "1.23m", "2.5b", "1t"), truncated rather than rounded, with the
   // user's decimal separator. From 10^15 on the amount prints scaled without a letter.
   static std::string GetTranslatedValueWithAbreviation(uint64_t value);
+  // The colour's alpha becomes `targetAlpha`; red, green and blue stay.
+  static void ChangeAlpha(engine::SpriteRenderer& renderer, float targetAlpha);
+  static void ChangeAlpha(engine::Graphic& graphic, float targetAlpha);
+  // Scrolls the view over `duration` seconds of real time so that `target` (an item in
+  // it) comes to the view's reference line; a snap that runs past either end of the
+  // content stops where it is. Any earlier snap of this view is stopped first.
+  static void SnapVerticallyAnimated(engine::ScrollRect& scrollRect, engine::RectTransform& target,
+                                     float duration = 1, engine::Easing easing = engine::Easing());
 };
 
 }  // namespace haulhold
