@@ -36,7 +36,9 @@ void InputJoyStick::Update() {
       float length = targetDragLocalCamDirection.magnitude();
       if (length > radius) startCamLocalPosition += targetDragLocalCamDirection.normalized() * (length - radius);
     }
-  } else if (input->GetPointerUp()) {
+  } else {
+    // Released — or gone without a release: a cancelled touch is reported as held and
+    // then simply vanishes, and the stick must not keep steering after it.
     targetDragLocalCamDirection = {};
   }
 

@@ -36,8 +36,8 @@ void JoystickUI::Update() {
   if (!input) return;
   if (input->GetPointerDown()) {
     Show();
-  } else if (input->GetPointerUp()) {
-    Hide();
+  } else if (!input->GetPointerHeld()) {
+    Hide();  // released, or a cancelled touch that vanished
   }
 }
 

@@ -67,6 +67,23 @@ TEST(InputJoyStick, TheAxisGrowsFromTheCentreToFullAtTheRadius) {
   }
 }
 
+TEST(InputJoyStick, ACancelledTouchStopsSteeringOnceItIsGone) {
+  JoystickScene s;
+  auto& h = s.h;
+  h.Step();
+  h.TouchDown(s.At({0, 0}));
+  h.Step();
+  h.TouchMove(s.At({kRadius, 0}));
+  h.Step();
+  ExpectAxis(s.joystick->GetAxis(), {1, 0});
+  h.input().TouchCancel(0);  // a system gesture took the finger
+  h.Step();
+  EXPECT_TRUE(s.controller->GetPointerHeld()) << "a cancelled touch reads as held";
+  h.Step();
+  EXPECT_FALSE(s.controller->GetPointerHeld());
+  ExpectAxis(s.joystick->GetAxis(), {0, 0}, "the character must not run on by itself");
+}
+
 TEST(InputJoyStick, APressOnTheInterfaceSteersToo) {
   JoystickScene s;
   auto& h = s.h;
