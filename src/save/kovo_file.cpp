@@ -85,7 +85,12 @@ void KovoFile::OnAnswer(IKovoFileSaveHandler& handler, std::optional<KovoData> d
                               HandlerTypeName(handler), answer.data.has_value()));
     if (answer.data) {
       Diagnostic(engine::Format("Kovo - data = {0}", answer.data->Size()));
-      Diagnostic(engine::Format("Kovo - data KovoCommitTimestamp = {0}", TimestampOf(*answer.data)));
+      // Printed as stored: a timestamp of the wrong type fails the comparison, not the log.
+      const KovoValue* stamp = answer.data->Find(kCommitTimestampKey);
+      const float* seconds = stamp->Get<float>();
+      Diagnostic(seconds ? engine::Format("Kovo - data KovoCommitTimestamp = {0}", *seconds)
+                         : engine::Format("Kovo - data KovoCommitTimestamp = ({0})",
+                                          engine::nrbf::KindName(stamp->Kind())));
     }
   }
   if (tempPulledData_.size() != saveHandlers_.size()) return;
