@@ -53,30 +53,40 @@ TEST(KovoKill, ACommitCutAnywhereLeavesAWholeFile) {
     ASSERT_TRUE(engine::WriteFileAtomically(file, engine::nrbf::WriteDictionary(start)));
   }
   std::mt19937 random(20241223);
-  std::uniform_int_distribution<int> delayMicros(2000, 40000);
-  int last = 0, advanced = 0;
+  std::uniform_int_distribution<int> delayMicros(0, 5000);
+  auto countOnDisk = [&](int round) -> int {
+    std::optional<std::string> bytes = engine::ReadWholeFile(file);
+    EXPECT_TRUE(bytes) << "round " << round << ": the save file is gone";
+    engine::nrbf::ReadResult read = engine::nrbf::ReadDictionary(bytes.value_or(""));
+    EXPECT_TRUE(read) << "round " << round << ": " << read.error.Message();
+    if (!read) return -1;
+    const int count = *read.dictionary->Find("Count")->Get<int32_t>();
+    EXPECT_EQ(*read.dictionary->Find("Twice")->Get<uint64_t>(), uint64_t(count) * 2) << "round " << round;
+    return count;
+  };
+  int last = 0;
   for (int round = 0; round < 60; ++round) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) RunForever(dir.Path());
+    // Once this run has committed, kill it a random moment later, mid-commit or between.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (countOnDisk(round) <= last && std::chrono::steady_clock::now() < deadline && !testing::Test::HasFailure())
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
-
-    std::optional<std::string> bytes = engine::ReadWholeFile(file);
-    ASSERT_TRUE(bytes) << "round " << round << ": the save file is gone";
-    engine::nrbf::ReadResult read = engine::nrbf::ReadDictionary(*bytes);
-    ASSERT_TRUE(read) << "round " << round << ": " << read.error.Message();
-    const int count = *read.dictionary->Find("Count")->Get<int32_t>();
-    EXPECT_EQ(*read.dictionary->Find("Twice")->Get<uint64_t>(), uint64_t(count) * 2) << "round " << round;
-    EXPECT_GE(count, last) << "round " << round << " went back to an older state";
-    advanced += count > last;
+    const int count = countOnDisk(round);
+    ASSERT_GT(count, last) << "round " << round << ": no progress, or back to an older state";
     last = count;
   }
-  // The kills must land while the game is committing, or the test proves nothing.
-  EXPECT_GT(advanced, 30);
+  // A kill inside a write leaves its temporary behind (never the save file itself):
+  // some must have landed there, or the test proved nothing.
+  int cutWrites = 0;
+  for (const std::string& name : dir.Entries()) cutWrites += name.starts_with(".main.kv.tmp-");
+  EXPECT_GT(cutWrites, 0);
 }
 
 }  // namespace
