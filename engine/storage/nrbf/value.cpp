@@ -1,6 +1,5 @@
 #include "engine/storage/nrbf/value.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace engine::nrbf {
@@ -47,31 +46,35 @@ std::string_view KindName(ValueKind kind) {
 }
 
 const Value* Dictionary::Find(std::string_view key) const {
-  for (const Entry& e : entries_)
-    if (e.first == key) return &e.second;
-  return nullptr;
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 void Dictionary::Set(std::string_view key, Value value) {
-  for (Entry& e : entries_) {
-    if (e.first == key) {
-      e.second = std::move(value);
-      return;
-    }
+  auto it = index_.find(key);
+  if (it != index_.end()) {
+    entries_[it->second].second = std::move(value);
+    return;
   }
+  index_.emplace(std::string(key), entries_.size());
   entries_.emplace_back(std::string(key), std::move(value));
 }
 
 bool Dictionary::Add(std::string key, Value value) {
   if (Contains(key)) return false;
+  index_.emplace(key, entries_.size());
   entries_.emplace_back(std::move(key), std::move(value));
   return true;
 }
 
 bool Dictionary::Remove(std::string_view key) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
-  if (it == entries_.end()) return false;
-  entries_.erase(it);
+  auto it = index_.find(key);
+  if (it == index_.end()) return false;
+  const size_t at = it->second;
+  index_.erase(it);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  for (auto& [k, i] : index_)
+    if (i > at) --i;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -109,16 +110,25 @@ class Dictionary {
   // Appends; false (and nothing changes) when the key is already there.
   bool Add(std::string key, Value value);
   bool Remove(std::string_view key);
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    entries_.clear();
+    index_.clear();
+  }
 
   size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
   const std::vector<Entry>& Entries() const { return entries_; }
 
-  bool operator==(const Dictionary& other) const = default;
+  bool operator==(const Dictionary& other) const { return entries_ == other.entries_; }
 
  private:
+  // Keys to their place in entries_, so that loading many keys stays linear.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
 };
 
 }  // namespace engine::nrbf
