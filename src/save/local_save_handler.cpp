@@ -65,16 +65,19 @@ std::optional<KovoData> LocalSaveHandler::LoadBinaryFile(const std::string& file
 }
 
 void LocalSaveHandler::Pull(const std::string& fileName, PullCallback callback) {
-  auto answer = [&](bool success, std::optional<KovoData> data) {
-    lastPullResult_ = SaveHandlerPullResult(success);
-    if (callback) callback(*this, std::move(data));
-  };
-  if (debugTempFailToLoad_) return answer(false, std::nullopt);
-  // An editable save is never loaded: the file starts new and is left alone.
-  if (isEditable_) return answer(true, std::nullopt);
   std::optional<KovoData> data;
+  const bool success = ReadForPull(fileName, data);
+  lastPullResult_ = SaveHandlerPullResult(success);
+  if (callback) callback(*this, std::move(data));
+}
+
+bool LocalSaveHandler::ReadForPull(const std::string& fileName, std::optional<KovoData>& data) {
+  if (debugTempFailToLoad_) return false;
+  // An editable save is never loaded: the file starts new and is left alone.
+  if (isEditable_) return true;
   try {
     data = LoadBinaryFile(fileName);
+    return true;
   } catch (const UnreadableSaveFileException& e) {
     const std::filesystem::path path = *FilePath(fileName);
     std::filesystem::path aside;
@@ -89,12 +92,10 @@ void LocalSaveHandler::Pull(const std::string& fileName, PullCallback callback) 
                                           "({2}); started from the defaults and will not overwrite it.",
                                           path.string(), e.what(), moveError));
     }
-    return answer(false, std::nullopt);
   } catch (const SaveFileException& e) {
     engine::Log::Warning(e.what());
-    return answer(false, std::nullopt);
   }
-  answer(true, std::move(data));
+  return false;
 }
 
 void LocalSaveHandler::Exists(const std::string& fileName, std::function<void(bool)> callback) {

@@ -43,6 +43,8 @@ class LocalSaveHandler : public IKovoFileSaveHandler {
 
  private:
   std::filesystem::path RequirePath(const std::string& fileName) const;
+  // The pull's outcome; `data` stays empty unless a file was read.
+  bool ReadForPull(const std::string& fileName, std::optional<KovoData>& data);
 
   bool isEditable_;
   std::string fileNamePrefix_;
