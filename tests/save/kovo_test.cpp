@@ -163,6 +163,16 @@ TEST_F(KovoFacade, DefaultSaveNumberGuardsAndConnectsOnce) {
   EXPECT_EQ(&Kovo::DefaultKovoFile(), Kovo::KovoFiles()[1].get());
 }
 
+TEST_F(KovoFacade, AListenerThatLoadsWrongIsLoggedAndTheOthersStillLoad) {
+  handler->stored = DataWith({{"GoldAmount", KovoValue(uint64_t{70})}});
+  uint64_t gold = 0;
+  Kovo::OnDefaultSavePulled().Add([] { Kovo::Load<int>("GoldAmount", 0); });
+  Kovo::OnDefaultSavePulled().Add([&] { gold = Kovo::Load<uint64_t>("GoldAmount", 0); });
+  Kovo::Pull();
+  EXPECT_EQ(gold, 70u);
+  EXPECT_EQ(log.Count("the value under 'GoldAmount' is UInt64, not Int32"), 1);
+}
+
 TEST_F(KovoFacade, DiagnosticLinesOnlyWhileLogging) {
   Kovo::Pull();
   env.frame = 5;

@@ -1,5 +1,7 @@
 #include "save/local_save_handler.h"
 
+#include "save/kovo_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -112,6 +114,17 @@ TEST_F(LocalSaveHandlerTest, TestSwitchAndEditableModeAnswerOnceWithoutData) {
   editable.SetDebugTempFailToLoad(true);
   EXPECT_FALSE(PullOf(editable).success);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"main.kv"});
+}
+
+TEST_F(LocalSaveHandlerTest, WithTheTestSwitchTheFilePullIsIncompleteAndNew) {
+  WriteRaw("main.kv", engine::nrbf::WriteDictionary(game));
+  auto handler = std::make_shared<LocalSaveHandler>(false);
+  handler->SetDebugTempFailToLoad(true);
+  Halvory::Kovo::KovoFile file("main.kv", {handler});
+  file.Pull();
+  EXPECT_FALSE(file.PullResults().IsComplete());
+  EXPECT_TRUE(file.PullResults().IsDataNew());
+  EXPECT_TRUE(file.Data() && file.Data()->Empty());
 }
 
 TEST_F(LocalSaveHandlerTest, ExistsAndDeleteReportWhatIsThere) {
