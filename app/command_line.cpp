@@ -60,6 +60,9 @@ std::string ParseCommand(const std::vector<std::string>& words, SaveCommand& sav
   save.key = words[2];
   if (save.key.empty() || !engine::nrbf::IsValidUtf8(save.key)) return "save set needs a KEY of UTF-8 text";
   if (std::string error = ParseSaveValue(words[3], words[4], save); !error.empty()) return "save set: " + error;
+  // The library reads its commit time as a float; any other type would stop every later commit.
+  if (save.key == "KovoCommitTimestamp" && save.type != "float")
+    return "save set: KovoCommitTimestamp is the library's commit time and must stay a float";
   save.action = SaveCommand::Action::Set;
   return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a building keeps under its id through SaveUtility: its level number and its
-// live price, currency by currency in list order. As JSON:
-//   {"level":2,"price":[{"type":0,"price":12,"current":5},{"type":2,"price":4,"current":4}]}
+// live price, currency by currency in list order. As JSON (members sorted by name):
+//   {"level":2,"price":[{"current":5,"price":12,"type":0},{"current":4,"price":4,"type":2}]}
 // Amounts are unsigned 64-bit and read back exactly.
 #include <cstdint>
 #include <vector>

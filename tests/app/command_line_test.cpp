@@ -46,6 +46,8 @@ TEST(CommandLine, BadInputNamesTheArgument) {
       {{"save", "set", "x", "float", "inf"}, "save set: 'inf' is not a float (a finite number such as 2.5)"},
       {{"save", "set", "x", "double", "1"}, "save set: unknown type 'double' (int, uint64, bool or float)"},
       {{"save", "set", "", "int", "1"}, "save set needs a KEY of UTF-8 text"},
+      {{"save", "set", "KovoCommitTimestamp", "int", "1"},
+       "save set: KovoCommitTimestamp is the library's commit time and must stay a float"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }
