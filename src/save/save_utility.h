@@ -36,7 +36,7 @@ class SaveUtility {
     return engine::FromJsonText<T>(LoadText(key));
   }
   static void Clear(std::string_view key);
-  // Every key of the store, including those other parts of the program keep there.
+  // Every key of the store, including those the rest of the program keeps there.
   static void ClearAll();
 
  private:

@@ -55,7 +55,7 @@ TEST_F(SaveUtilityTest, ClearRemovesOneKeyAndClearAllEveryKey) {
   SaveUtility::Clear("a");
   EXPECT_EQ(store.Keys(), (std::vector<std::string>{"b", "volume"}));
   SaveUtility::ClearAll();
-  EXPECT_TRUE(store.Keys().empty()) << "other parts' keys in the store go too";
+  EXPECT_TRUE(store.Keys().empty()) << "keys others keep in the store go too";
   EXPECT_TRUE(engine::PreferenceStore(dir / "prefs.json").Keys().empty());
   EXPECT_TRUE(log.Records().empty());
 }
