@@ -1,7 +1,10 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
+
+#include "engine/storage/nrbf/reader.h"
 
 namespace haulhold::app {
 
@@ -14,10 +17,60 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// The value of `save set` in its type, or the reason it is not one.
+std::string ParseSaveValue(const std::string& type, std::string_view text, SaveCommand& out) {
+  const std::string quoted = "'" + std::string(text) + "'";
+  if (type == "int") {
+    int32_t v = 0;
+    if (!ParseNumber(text, v)) return quoted + " is not an int (a whole number from -2147483648 to 2147483647)";
+    out.value = v;
+  } else if (type == "uint64") {
+    uint64_t v = 0;
+    if (!ParseNumber(text, v)) return quoted + " is not a uint64 (a whole number from 0 to 18446744073709551615)";
+    out.value = v;
+  } else if (type == "bool") {
+    if (text != "true" && text != "false") return quoted + " is not a bool (true or false)";
+    out.value = text == "true";
+  } else if (type == "float") {
+    float v = 0;
+    if (!ParseNumber(text, v) || !std::isfinite(v)) return quoted + " is not a float (a finite number such as 2.5)";
+    out.value = v;
+  } else {
+    return "unknown type '" + type + "' (int, uint64, bool or float)";
+  }
+  out.type = type;
+  return {};
+}
+
+// The words of a command, checked.
+std::string ParseCommand(const std::vector<std::string>& words, SaveCommand& save) {
+  std::string all;
+  for (const auto& w : words) all += (all.empty() ? "" : " ") + w;
+  if (words[0] != "save") return "unknown command '" + all + "'";
+  if (words.size() == 1) return "save needs show, set or reset";
+  const std::string& verb = words[1];
+  if (verb == "show" || verb == "reset") {
+    if (words.size() > 2) return "save " + verb + " takes nothing more, not '" + words[2] + "'";
+    save.action = verb == "show" ? SaveCommand::Action::Show : SaveCommand::Action::Reset;
+    return {};
+  }
+  if (verb != "set") return "unknown command '" + all + "'";
+  if (words.size() < 5) return "save set needs KEY TYPE VALUE";
+  if (words.size() > 5) return "save set takes KEY TYPE VALUE and nothing more, not '" + words[5] + "'";
+  save.key = words[2];
+  if (save.key.empty() || !engine::nrbf::IsValidUtf8(save.key)) return "save set needs a KEY of UTF-8 text";
+  if (std::string error = ParseSaveValue(words[3], words[4], save); !error.empty()) return "save set: " + error;
+  // The library reads its commit time as a float; any other type would stop every later commit.
+  if (save.key == "KovoCommitTimestamp" && save.type != "float")
+    return "save set: KovoCommitTimestamp is the library's commit time and must stay a float";
+  save.action = SaveCommand::Action::Set;
+  return {};
+}
+
 }  // namespace
 
 std::string Usage() {
-  return "Usage: haulhold [options]\n"
+  return "Usage: haulhold [options] [save show | save set KEY TYPE VALUE | save reset]\n"
          "\n"
          "Carry wood, stone and brick to your team's buildings and grow a tower whose\n"
          "territory swallows the enemy's.\n"
@@ -30,13 +83,23 @@ std::string Usage() {
          "  --seed N          seed the game's random draws with N (0 to 2^64-1)\n"
          "  --headless        run without a window or sound\n"
          "  --frames N        stop after N frames (N >= 1) and print a summary\n"
-         "  --verbose         print debug lines too\n";
+         "  --verbose         print debug lines too\n"
+         "\n"
+         "Commands (on the save file \"main.kv\" in the data folder):\n"
+         "  save show                print every key with its type and value, as JSON\n"
+         "  save set KEY TYPE VALUE  write one value; TYPE is int, uint64, bool or float\n"
+         "  save reset               delete the save file, as the Delete key does in the game\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
   for (size_t i = 0; i < args.size(); ++i) {
+    // KEY, TYPE and VALUE of `save set` are taken as they come: a VALUE of "-5" is no option.
+    if (o.command.size() >= 2 && o.command.size() < 5 && o.command[0] == "save" && o.command[1] == "set") {
+      o.command.push_back(args[i]);
+      continue;
+    }
     std::string_view arg = args[i];
     std::string_view value;
     bool inlineValue = false;
@@ -104,11 +167,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.command.emplace_back(arg);
     }
   }
-  if (!o.command.empty()) {
-    std::string words;
-    for (const auto& w : o.command) words += (words.empty() ? "" : " ") + w;
-    r.error = "unknown command '" + words + "'";
-  }
+  if (!o.command.empty()) r.error = ParseCommand(o.command, o.save);
   return r;
 }
 

@@ -4,9 +4,18 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace haulhold::app {
+
+// `save show`, `save set KEY TYPE VALUE`, `save reset`.
+struct SaveCommand {
+  enum class Action { None, Show, Set, Reset } action = Action::None;
+  std::string key;
+  std::string type;  // "int", "uint64", "bool" or "float"
+  std::variant<int32_t, uint64_t, bool, float> value;
+};
 
 struct Options {
   bool help = false;
@@ -17,6 +26,7 @@ struct Options {
   std::optional<uint64_t> seed;
   int frames = -1;  // -1: run until the game ends
   std::vector<std::string> command;  // words such as "save show"
+  SaveCommand save;
 };
 
 struct ParseResult {

@@ -1,10 +1,13 @@
 // haulhold: the game's executable.
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/save_commands.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/driver.h"
@@ -12,6 +15,11 @@
 #include "engine/storage/storage_module.h"
 
 namespace {
+
+// SIGINT and SIGTERM end the run normally: the loop stops and the scene quits, so
+// its components (the save library's quit commit among them) hear it.
+std::atomic<bool> stopRequested{false};
+void RequestStop(int) { stopRequested = true; }
 
 int RunHeadless(const haulhold::app::Options& options) {
   engine::headless::DriverConfig config;
@@ -21,7 +29,14 @@ int RunHeadless(const haulhold::app::Options& options) {
   driver.scene().AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir));
   int frames = options.frames > 0 ? options.frames : 600;
   auto begin = std::chrono::steady_clock::now();
-  driver.RunFrames(frames);
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  int run = 0;
+  while (run < frames && !stopRequested) {
+    driver.Step();
+    ++run;
+  }
+  frames = run;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   std::printf("%s\n", engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
                                      driver.scene().time().time, seconds, driver.scene().ObjectCount())
@@ -48,6 +63,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogLevel::Debug);
+  if (options.save.action != haulhold::app::SaveCommand::Action::None) return haulhold::app::RunSaveCommand(options);
   if (!options.headless) engine::Log::Info("The game window comes with the desktop build; running headless.");
   return RunHeadless(options);
 }

@@ -33,13 +33,50 @@ TEST(CommandLine, BadInputNamesTheArgument) {
       {{"--help=yes"}, "--help takes no value"},
       {{"--data-dir="}, "--data-dir needs a folder"},
       {{"dance"}, "unknown command 'dance'"},
+      {{"save"}, "save needs show, set or reset"},
+      {{"save", "load"}, "unknown command 'save load'"},
+      {{"save", "show", "all"}, "save show takes nothing more, not 'all'"},
+      {{"save", "set", "CurrentLevel", "int"}, "save set needs KEY TYPE VALUE"},
+      {{"save", "set", "CurrentLevel", "int", "1", "2"}, "save set takes KEY TYPE VALUE and nothing more, not '2'"},
+      {{"save", "set", "CurrentLevel", "int", "2147483648"},
+       "save set: '2147483648' is not an int (a whole number from -2147483648 to 2147483647)"},
+      {{"save", "set", "GoldAmount", "uint64", "-1"},
+       "save set: '-1' is not a uint64 (a whole number from 0 to 18446744073709551615)"},
+      {{"save", "set", "isSoundEnabled", "bool", "yes"}, "save set: 'yes' is not a bool (true or false)"},
+      {{"save", "set", "x", "float", "inf"}, "save set: 'inf' is not a float (a finite number such as 2.5)"},
+      {{"save", "set", "x", "double", "1"}, "save set: unknown type 'double' (int, uint64, bool or float)"},
+      {{"save", "set", "", "int", "1"}, "save set needs a KEY of UTF-8 text"},
+      {{"save", "set", "KovoCommitTimestamp", "int", "1"},
+       "save set: KovoCommitTimestamp is the library's commit time and must stay a float"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }
 
+TEST(CommandLine, ReadsTheSaveCommands) {
+  using Action = haulhold::app::SaveCommand::Action;
+  auto show = ParseCommandLine({"--data-dir", "/tmp/d", "save", "show"});
+  ASSERT_EQ(show.error, "");
+  EXPECT_EQ(show.options.save.action, Action::Show);
+  EXPECT_EQ(ParseCommandLine({"save", "reset"}).options.save.action, Action::Reset);
+
+  // A VALUE that looks like an option is still the value.
+  auto set = ParseCommandLine({"save", "set", "CurrentLevel", "int", "-5", "--data-dir=/tmp/d"});
+  ASSERT_EQ(set.error, "");
+  EXPECT_EQ(set.options.save.action, Action::Set);
+  EXPECT_EQ(set.options.save.key, "CurrentLevel");
+  EXPECT_EQ(std::get<int32_t>(set.options.save.value), -5);
+  EXPECT_EQ(set.options.dataDir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(std::get<uint64_t>(ParseCommandLine({"save", "set", "g", "uint64", "18446744073709551615"})
+                                   .options.save.value),
+            18446744073709551615ull);
+  EXPECT_FALSE(std::get<bool>(ParseCommandLine({"save", "set", "s", "bool", "false"}).options.save.value));
+  EXPECT_EQ(std::get<float>(ParseCommandLine({"save", "set", "f", "float", "0.5"}).options.save.value), 0.5f);
+}
+
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = haulhold::app::Usage();
-  for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose"})
+  for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose",
+                           "save show", "save set KEY TYPE VALUE", "save reset"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -1,0 +1,177 @@
+#include "app/save_commands.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/format.h"
+#include "engine/platform/headless/driver.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/storage_module.h"
+#include "save/kovo.h"
+#include "save/kovo_initializer.h"
+#include "save/kovo_puller.h"
+#include "save/local_save_handler.h"
+
+namespace haulhold::app {
+
+namespace {
+
+using Halvory::Kovo::Kovo;
+using Halvory::Kovo::KovoInitializer;
+using Halvory::Kovo::KovoValue;
+using Halvory::Kovo::LocalSaveHandler;
+using Json = nlohmann::ordered_json;
+
+// Just the data folder: these commands run outside a scene.
+struct FolderEnvironment : Halvory::Kovo::KovoEnvironment {
+  explicit FolderEnvironment(std::filesystem::path p) : path(std::move(p)) { Kovo::SetEnvironment(this); }
+  ~FolderEnvironment() override { Kovo::SetEnvironment(nullptr); }
+  int FrameCount() const override { return 0; }
+  float RealtimeSinceStartup() const override { return 0; }
+  std::optional<std::filesystem::path> PersistentDataPath() const override { return path; }
+  std::filesystem::path path;
+};
+
+void PrintError(const std::string& text) { std::fprintf(stderr, "haulhold: %s\n", text.c_str()); }
+
+std::string Utf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+template <class F>
+Json Real(F v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  // The shortest digits that read back to the same value, not the double's expansion.
+  return Json::parse(engine::ToInvariant(v));
+}
+
+// {"type": ..., "value": ...}, with the names `save set` uses for the game's types.
+Json Describe(const KovoValue& value) {
+  Json out = Json::object();
+  std::visit(
+      [&](const auto& x) {
+        using X = std::decay_t<decltype(x)>;
+        auto put = [&](const char* type, Json v) {
+          out["type"] = type;
+          out["value"] = std::move(v);
+        };
+        if constexpr (std::is_same_v<X, std::monostate>) put("null", nullptr);
+        else if constexpr (std::is_same_v<X, bool>) put("bool", x);
+        else if constexpr (std::is_same_v<X, int32_t>) put("int", x);
+        else if constexpr (std::is_same_v<X, uint64_t>) put("uint64", x);
+        else if constexpr (std::is_same_v<X, float>) put("float", Real(x));
+        else if constexpr (std::is_same_v<X, double>) put("double", Real(x));
+        else if constexpr (std::is_same_v<X, uint8_t>) put("byte", x);
+        else if constexpr (std::is_same_v<X, int8_t>) put("sbyte", x);
+        else if constexpr (std::is_same_v<X, int16_t>) put("short", x);
+        else if constexpr (std::is_same_v<X, uint16_t>) put("ushort", x);
+        else if constexpr (std::is_same_v<X, uint32_t>) put("uint", x);
+        else if constexpr (std::is_same_v<X, int64_t>) put("long", x);
+        else if constexpr (std::is_same_v<X, char32_t>) put("char", Utf8(x));
+        else if constexpr (std::is_same_v<X, engine::nrbf::Decimal>) put("decimal", x.text);
+        else if constexpr (std::is_same_v<X, engine::nrbf::TimeSpan>) put("timespan", x.ticks);
+        else if constexpr (std::is_same_v<X, engine::nrbf::DateTime>) {
+          put("datetime", x.Ticks());
+          out["kind"] = x.Kind() == 1 ? "utc" : x.Kind() == 0 ? "unspecified" : "local";
+        } else if constexpr (std::is_same_v<X, std::string>) put("string", x);
+      },
+      value.payload());
+  return out;
+}
+
+int Show(LocalSaveHandler& handler, const std::filesystem::path& file) {
+  std::optional<Halvory::Kovo::KovoData> data;
+  try {
+    data = handler.LoadBinaryFile(KovoInitializer::kMainFileName);
+  } catch (const Halvory::Kovo::SaveFileException& e) {
+    PrintError(e.what());
+    return 1;
+  }
+  Json out = Json::object();
+  if (!data) {
+    std::fprintf(stderr, "No save file at '%s': the game starts from its defaults.\n", file.c_str());
+  } else {
+    for (const auto& [key, value] : data->Entries()) out[key] = Describe(value);
+  }
+  std::printf("%s\n", out.dump(2).c_str());
+  return 0;
+}
+
+int Set(const SaveCommand& save, const std::filesystem::path& folder, const std::filesystem::path& file) {
+  {
+    // An unreadable file is left for the player to look at, not replaced.
+    FolderEnvironment environment(folder);
+    LocalSaveHandler check(false);
+    try {
+      check.LoadBinaryFile(KovoInitializer::kMainFileName);
+    } catch (const Halvory::Kovo::SaveFileException& e) {
+      PrintError(std::string(e.what()) + "; not changing it (`haulhold save reset` deletes it)");
+      return 1;
+    }
+  }
+  // Through the library as the game uses it: pull in the first frame, save, and let
+  // the quit commit write it.
+  engine::headless::Driver driver;
+  driver.scene().AddModule<engine::Storage>(folder);
+  engine::GameObject& kovo = driver.scene().CreateObject("Kovo");
+  kovo.AddComponent<KovoInitializer>();
+  kovo.AddComponent<Halvory::Kovo::KovoPuller>();
+  driver.Step();
+  std::visit([&](auto v) { Kovo::Save(save.key, v); }, save.value);
+  driver.scene().Quit();
+  if (Kovo::HasUnwrittenChanges()) {
+    PrintError(engine::Format("could not write '{0}'", file.string()));
+    return 1;
+  }
+  std::string text = std::visit(
+      [](auto v) {
+        if constexpr (std::is_same_v<decltype(v), float>) return engine::ToInvariant(v);
+        else return engine::Format("{0}", v);
+      },
+      save.value);
+  if (std::holds_alternative<bool>(save.value)) text = std::get<bool>(save.value) ? "true" : "false";
+  std::printf("%s\n", engine::Format("Set '{0}' ({1}) to {2} in '{3}'.", save.key, save.type, text, file.string()).c_str());
+  return 0;
+}
+
+int Reset(LocalSaveHandler& handler, const std::filesystem::path& file) {
+  // The same deletion as the Delete key: the save file only.
+  bool deleted = false;
+  handler.Delete(KovoInitializer::kMainFileName, [&](bool d) { deleted = d; });
+  if (deleted) {
+    std::printf("Deleted the save file '%s'.\n", file.c_str());
+  } else if (std::filesystem::exists(file)) {
+    PrintError(engine::Format("could not delete '{0}'", file.string()));
+    return 1;
+  } else {
+    std::printf("No save file at '%s'; nothing deleted.\n", file.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunSaveCommand(const Options& options) {
+  const std::filesystem::path folder = engine::DataFolder::Resolve(options.dataDir);
+  const std::filesystem::path file = folder / KovoInitializer::kMainFileName;
+  if (options.save.action == SaveCommand::Action::Set) return Set(options.save, folder, file);
+  FolderEnvironment environment(folder);
+  LocalSaveHandler handler(false);
+  return options.save.action == SaveCommand::Action::Show ? Show(handler, file) : Reset(handler, file);
+}
+
+}  // namespace haulhold::app

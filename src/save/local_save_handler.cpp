@@ -1,0 +1,122 @@
+#include "save/local_save_handler.h"
+
+#include <system_error>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/nrbf/reader.h"
+#include "engine/storage/nrbf/writer.h"
+#include "save/kovo.h"
+
+namespace Halvory::Kovo {
+
+LocalSaveHandler::LocalSaveHandler(bool isSaveEditable, std::optional<std::string> fileNamePrefix)
+    : isEditable_(isSaveEditable), fileNamePrefix_(fileNamePrefix.value_or("")) {}
+
+std::optional<std::filesystem::path> LocalSaveHandler::FilePath(const std::string& fileName) const {
+  const KovoEnvironment* env = Kovo::Environment();
+  std::optional<std::filesystem::path> folder = env ? env->PersistentDataPath() : std::nullopt;
+  if (!folder) return std::nullopt;
+  return engine::DataFolder(*folder).File(fileNamePrefix_ + fileName);
+}
+
+std::filesystem::path LocalSaveHandler::RequirePath(const std::string& fileName) const {
+  std::optional<std::filesystem::path> path = FilePath(fileName);
+  if (!path)
+    throw SaveFileException(engine::Format("Kovo - no place for save file '{0}{1}': no data folder, or a name that "
+                                           "leaves it",
+                                           fileNamePrefix_, fileName));
+  return *path;
+}
+
+void LocalSaveHandler::Commit(const KovoData& data, const std::string& fileName) {
+  if (isEditable_) return;
+  SaveBinaryFile(data, fileName);
+}
+
+void LocalSaveHandler::SaveBinaryFile(const KovoData& data, const std::string& fileName) {
+  const std::filesystem::path path = RequirePath(fileName);
+  if (keptUnreadable_.count(path.string()))
+    throw SaveFileException(engine::Format("Kovo - not overwriting '{0}': it could not be read nor kept aside",
+                                           path.string()));
+  std::string error;
+  if (!engine::DataFolder(path.parent_path()).Ensure(&error)) throw SaveFileException("Kovo - " + error);
+  if (!engine::WriteFileAtomically(path, engine::nrbf::WriteDictionary(data), &error))
+    throw SaveFileException("Kovo - " + error);
+}
+
+std::optional<KovoData> LocalSaveHandler::LoadBinaryFile(const std::string& fileName) {
+  const std::filesystem::path path = RequirePath(fileName);
+  std::string error;
+  bool missing = false;
+  std::optional<std::string> bytes = engine::ReadWholeFile(path, &error, &missing);
+  if (!bytes) {
+    if (missing) return std::nullopt;
+    throw UnreadableSaveFileException(error, -1);
+  }
+  engine::nrbf::ReadResult read = engine::nrbf::ReadDictionary(*bytes);
+  if (!read)
+    throw UnreadableSaveFileException(
+        engine::Format("'{0}' is not a save file: {1}", path.string(), read.error.Message()),
+        static_cast<long long>(read.error.offset));
+  return std::move(*read.dictionary);
+}
+
+void LocalSaveHandler::Pull(const std::string& fileName, PullCallback callback) {
+  std::optional<KovoData> data;
+  const bool success = ReadForPull(fileName, data);
+  lastPullResult_ = SaveHandlerPullResult(success);
+  if (callback) callback(*this, std::move(data));
+}
+
+bool LocalSaveHandler::ReadForPull(const std::string& fileName, std::optional<KovoData>& data) {
+  if (debugTempFailToLoad_) return false;
+  // An editable save is never loaded: the file starts new and is left alone.
+  if (isEditable_) return true;
+  try {
+    data = LoadBinaryFile(fileName);
+    return true;
+  } catch (const UnreadableSaveFileException& e) {
+    const std::filesystem::path path = *FilePath(fileName);
+    std::filesystem::path aside;
+    std::string moveError;
+    if (engine::MoveAside(path, &aside, &moveError)) {
+      engine::Log::Warning(engine::Format("Kovo - save file '{0}' is unreadable ({1}); kept it as '{2}' and started "
+                                          "from the defaults.",
+                                          path.string(), e.what(), aside.string()));
+    } else {
+      keptUnreadable_.insert(path.string());
+      engine::Log::Warning(engine::Format("Kovo - save file '{0}' is unreadable ({1}) and could not be kept aside "
+                                          "({2}); started from the defaults and will not overwrite it.",
+                                          path.string(), e.what(), moveError));
+    }
+  } catch (const SaveFileException& e) {
+    engine::Log::Warning(e.what());
+  }
+  return false;
+}
+
+void LocalSaveHandler::Exists(const std::string& fileName, std::function<void(bool)> callback) {
+  std::optional<std::filesystem::path> path = FilePath(fileName);
+  std::error_code ec;
+  const bool exists = path && std::filesystem::exists(*path, ec);
+  if (callback) callback(exists);
+}
+
+void LocalSaveHandler::Delete(const std::string& fileName, std::function<void(bool)> callback) {
+  std::optional<std::filesystem::path> path = FilePath(fileName);
+  bool deleted = false;
+  if (path) {
+    std::error_code ec;
+    if (std::filesystem::exists(*path, ec)) {
+      deleted = std::filesystem::remove(*path, ec);
+      if (ec) engine::Log::Warning(engine::Format("Kovo - cannot delete '{0}': {1}", path->string(), ec.message()));
+    }
+    if (deleted) keptUnreadable_.erase(path->string());
+  }
+  if (callback) callback(deleted);
+}
+
+}  // namespace Halvory::Kovo

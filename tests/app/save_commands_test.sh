@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The save commands of the executable, end to end on a temporary data folder.
+set -uo pipefail
+game=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+run() { out=$("$game" --data-dir "$dir" "$@" 2>"$dir/err"); status=$?; err=$(cat "$dir/err"); }
+
+run save show
+[[ $status -eq 0 && $out == "{}" ]] || fail "show without a file: $status '$out'"
+[[ $err == *"No save file"* ]] || fail "show without a file says so: '$err'"
+
+run save set CurrentLevel int -5 && [[ $status -eq 0 ]] || fail "set int: $status $err"
+run save set GoldAmount uint64 18446744073709551615 && [[ $status -eq 0 ]] || fail "set uint64: $err"
+run save set isSoundEnabled bool false && [[ $status -eq 0 ]] || fail "set bool: $err"
+run save set Speed float 2.5
+[[ $status -eq 0 && $out == *"Set 'Speed' (float) to 2.5"* ]] || fail "set float: $status '$out'"
+
+run save show
+[[ $status -eq 0 ]] || fail "show: $status $err"
+# Every value written survives the others' writes, with its type.
+flat=$(tr -d ' \n' <<<"$out")
+for want in '"CurrentLevel":{"type":"int","value":-5}' \
+            '"GoldAmount":{"type":"uint64","value":18446744073709551615}' \
+            '"isSoundEnabled":{"type":"bool","value":false}' \
+            '"Speed":{"type":"float","value":2.5}' \
+            '"KovoCommitTimestamp":{"type":"float","value":'; do
+  [[ $flat == *"$want"* ]] || fail "show prints $want: $out"
+done
+
+run save set CurrentLevel int 2.5
+[[ $status -eq 2 && $err == *"'2.5' is not an int"* && $err == *"Usage:"* ]] || fail "bad value: $status '$err'"
+run save set CurrentLevel text 1
+[[ $status -eq 2 && $err == *"unknown type 'text'"* ]] || fail "bad type: $status '$err'"
+
+# An unreadable file: a message with the offset, status 1, and the file left alone.
+head -c 300 "$dir/main.kv" > "$dir/cut" && cp "$dir/cut" "$dir/main.kv"
+run save show
+[[ $status -eq 1 && $err == *"at byte "* ]] || fail "show of a cut file: $status '$err'"
+run save set CurrentLevel int 1
+[[ $status -eq 1 ]] || fail "set on a cut file: $status"
+cmp -s "$dir/cut" "$dir/main.kv" || fail "set changed the unreadable file"
+
+run save reset
+[[ $status -eq 0 && $out == *"Deleted the save file"* && ! -e $dir/main.kv ]] || fail "reset: $status '$out'"
+run save reset
+[[ $status -eq 0 && $out == *"nothing deleted"* ]] || fail "second reset: $status '$out'"
+
+# SIGTERM ends a headless run normally: the summary is printed and the status is 0.
+"$game" --data-dir "$dir" --headless --frames 100000000 >"$dir/out" 2>&1 &
+pid=$!
+sleep 0.5
+kill -TERM $pid
+wait $pid
+status=$?
+[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(cat "$dir/out")"
+
+if [[ $failures -eq 0 ]]; then echo "save commands: all passed"; else exit 1; fi
