@@ -120,6 +120,11 @@ void MeshBuilder::AddRoundedBox(Vector3 center, Vector3 size, float radius, int 
   BoxFaces(center, size, radius, segments, color, color);
 }
 
+void MeshBuilder::AddRoundedBox(Vector3 center, Vector3 size, float radius, int segments, Color32 sides,
+                                Color32 top) {
+  BoxFaces(center, size, radius, segments, sides, top);
+}
+
 void MeshBuilder::BoxFaces(Vector3 center, Vector3 size, float radius, int segments, Color32 sides, Color32 top) {
   Vector3 h = size * 0.5f;
   float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));

@@ -47,6 +47,8 @@ class MeshBuilder {
   // A box whose edges are bevelled with `radius`, in `segments` steps per quarter turn.
   void AddRoundedBox(engine::Vector3 center, engine::Vector3 size, float radius, int segments,
                      engine::Color32 color);
+  void AddRoundedBox(engine::Vector3 center, engine::Vector3 size, float radius, int segments,
+                     engine::Color32 sides, engine::Color32 top);
   // A prism or cone standing on `base`: a regular polygon of `sides` at the bottom and
   // top; a top radius of 0 is a cone. `angle` turns the polygon about y (degrees).
   void AddFrustum(engine::Vector3 base, float bottomRadius, float topRadius, float height, int sides,
