@@ -99,7 +99,7 @@ void Flag(MeshBuilder& n, MeshBuilder& t, Vector3 foot, float height) {
 
 void Scaffold(MeshBuilder& n, float half) {
   for (float x : {-half, half})
-    for (float z : {-half, half}) n.AddCylinder({x, 0.3f, z}, 0.07f, 1.3f, 6, tones::kBeam, tones::kBeam);
+    for (float z : {-half, half}) n.AddCylinder({x, 0.3f, z}, 0.07f, 0.9f, 6, tones::kBeam, tones::kBeam);
   // A pile of planks waiting to be built with.
   for (int i = 0; i < 3; ++i)
     n.AddBox({0.2f, 0.36f + 0.12f * static_cast<float>(i), -0.3f + 0.05f * static_cast<float>(i)},
@@ -113,9 +113,9 @@ ModelMeshes BuildBuildingModel(int level) {
   MeshBuilder n, t;
   switch (level) {
     case 0:
-      Foundation(n, 3.4f, 3.4f);
-      Scaffold(n, 1.45f);
-      Flag(n, t, {-1.45f, 1.6f, -1.45f}, 0.8f);
+      Foundation(n, 2.8f, 2.8f);
+      Scaffold(n, 1.15f);
+      Flag(n, t, {-1.15f, 1.2f, -1.15f}, 0.6f);
       break;
     case 1:
       Foundation(n, 3.0f, 3.0f);
