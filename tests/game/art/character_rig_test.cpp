@@ -119,4 +119,23 @@ TEST(CharacterRig, StrideAndCadenceGrowWithSpeed) {
   }
 }
 
+// Copies of a character (the scene copies whole object trees) pose their own parts.
+TEST(CharacterRig, ACopyPosesItsOwnParts) {
+  Figure f;
+  engine::GameObject& copy = f.scene().Instantiate(*f.root);
+  auto* animator = copy.GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  animator->SetFloat("Speed", 1);
+  animator->SetTrigger("Run");
+  f.driver.RunFor(1);
+  float copied = 0;
+  for (int i = 0; i < 32; ++i) {
+    f.driver.Step();
+    copied = std::max(copied,
+                      Quaternion::Angle(Quaternion::identity(), copy.transform().Find("Hips/LegL")->LocalRotation()));
+  }
+  EXPECT_GT(copied, 30.0f) << "the copy runs";
+  EXPECT_LT(f.Swing("Hips/LegL", 1), 1.0f) << "the original still stands";
+}
+
 }  // namespace
