@@ -19,11 +19,11 @@ float Coverage(float distance) { return engine::Mathf::Clamp01(0.5f - distance /
 
 namespace sdf {
 
-Shape Circle(Vector2 c, float r) {
+SdfShape Circle(Vector2 c, float r) {
   return [c, r](Vector2 p) { return (p - c).magnitude() - r; };
 }
 
-Shape RoundedBox(Vector2 c, Vector2 half, float r) {
+SdfShape RoundedBox(Vector2 c, Vector2 half, float r) {
   return [c, half, r](Vector2 p) {
     Vector2 q = {std::fabs(p.x - c.x) - half.x + r, std::fabs(p.y - c.y) - half.y + r};
     Vector2 outside = {std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
@@ -31,7 +31,7 @@ Shape RoundedBox(Vector2 c, Vector2 half, float r) {
   };
 }
 
-Shape Polygon(std::vector<Vector2> corners) {
+SdfShape Polygon(std::vector<Vector2> corners) {
   // Turn the corners clockwise-free: make sure the inside lies to the left of each edge.
   float area = 0;
   for (size_t i = 0; i < corners.size(); ++i) {
@@ -60,7 +60,7 @@ Shape Polygon(std::vector<Vector2> corners) {
   };
 }
 
-Shape Star(Vector2 c, float outer, float inner) {
+SdfShape Star(Vector2 c, float outer, float inner) {
   std::vector<Vector2> points;
   for (int i = 0; i < 10; ++i) {
     float a = (90.0f + 36.0f * static_cast<float>(i)) * engine::Mathf::Deg2Rad;
@@ -68,30 +68,30 @@ Shape Star(Vector2 c, float outer, float inner) {
     points.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
   }
   // A star is not convex: the union of the five convex kites around the middle.
-  std::vector<Shape> kites;
+  std::vector<SdfShape> kites;
   for (int i = 0; i < 10; i += 2)
     kites.push_back(Polygon({c, points[static_cast<size_t>((i + 9) % 10)], points[static_cast<size_t>(i)],
                              points[static_cast<size_t>(i + 1)]}));
   return [kites](Vector2 p) {
     float d = 1e9f;
-    for (const Shape& k : kites) d = std::min(d, k(p));
+    for (const SdfShape& k : kites) d = std::min(d, k(p));
     return d;
   };
 }
 
-Shape Outline(Shape s, float width) {
+SdfShape Outline(SdfShape s, float width) {
   return [s, width](Vector2 p) { return std::fabs(s(p)) - width * 0.5f; };
 }
 
-Shape Grow(Shape s, float by) {
+SdfShape Grow(SdfShape s, float by) {
   return [s, by](Vector2 p) { return s(p) - by; };
 }
 
-Shape Intersect(Shape a, Shape b) {
+SdfShape Intersect(SdfShape a, SdfShape b) {
   return [a, b](Vector2 p) { return std::max(a(p), b(p)); };
 }
 
-Shape Subtract(Shape a, Shape b) {
+SdfShape Subtract(SdfShape a, SdfShape b) {
   return [a, b](Vector2 p) { return std::max(a(p), -b(p)); };
 }
 
@@ -109,11 +109,11 @@ void SdfCanvas::Lay(int x, int y, Color c, float coverage) {
   d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
 }
 
-void SdfCanvas::Fill(const Shape& shape, Color color) {
+void SdfCanvas::Fill(const SdfShape& shape, Color color) {
   Fill(shape, [color](Vector2) { return color; });
 }
 
-void SdfCanvas::Fill(const Shape& shape, const std::function<Color(Vector2)>& paint) {
+void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       Vector2 p = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};

@@ -14,22 +14,22 @@
 
 namespace haulhold {
 
-using Shape = std::function<float(engine::Vector2 p)>;
+using SdfShape = std::function<float(engine::Vector2 p)>;
 
 namespace sdf {
-Shape Circle(engine::Vector2 centre, float radius);
+SdfShape Circle(engine::Vector2 centre, float radius);
 // A rectangle of half size `half` with corners rounded by `radius`.
-Shape RoundedBox(engine::Vector2 centre, engine::Vector2 half, float radius);
+SdfShape RoundedBox(engine::Vector2 centre, engine::Vector2 half, float radius);
 // A convex polygon, corners in either turn.
-Shape Polygon(std::vector<engine::Vector2> corners);
+SdfShape Polygon(std::vector<engine::Vector2> corners);
 // A five-pointed star, points `outer` from the centre, dents `inner`.
-Shape Star(engine::Vector2 centre, float outer, float inner);
+SdfShape Star(engine::Vector2 centre, float outer, float inner);
 // The band of `width` around a shape's edge.
-Shape Outline(Shape s, float width);
+SdfShape Outline(SdfShape s, float width);
 // The shape grown outwards by `by` (shrunk for negative values).
-Shape Grow(Shape s, float by);
-Shape Intersect(Shape a, Shape b);
-Shape Subtract(Shape a, Shape b);
+SdfShape Grow(SdfShape s, float by);
+SdfShape Intersect(SdfShape a, SdfShape b);
+SdfShape Subtract(SdfShape a, SdfShape b);
 }  // namespace sdf
 
 class SdfCanvas {
@@ -40,9 +40,9 @@ class SdfCanvas {
   int Height() const { return height_; }
 
   // Lays `color` over the picture where the shape covers it.
-  void Fill(const Shape& shape, engine::Color color);
+  void Fill(const SdfShape& shape, engine::Color color);
   // The same with a colour that varies over the picture.
-  void Fill(const Shape& shape, const std::function<engine::Color(engine::Vector2 p)>& paint);
+  void Fill(const SdfShape& shape, const std::function<engine::Color(engine::Vector2 p)>& paint);
   // Lays `color` with a coverage of its own (0..1) for soft pictures: smoke, shadows.
   void Soft(const std::function<float(engine::Vector2 p)>& coverage, engine::Color color);
 

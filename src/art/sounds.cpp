@@ -18,10 +18,10 @@ enum : int { C2 = -33, F2 = -28, G2 = -26, A2 = -24, C4 = -9, D4 = -7, E4 = -5, 
              C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, B5 = 14, C6 = 15, E6 = 19, G6 = 22 };
 
 // A buffer that, when looping, folds what runs past its end back to its start.
-struct Track {
+struct SampleBuffer {
   std::vector<double> s;
   bool wrap = false;
-  explicit Track(double seconds, bool loop = false)
+  explicit SampleBuffer(double seconds, bool loop = false)
       : s(static_cast<size_t>(seconds * kSampleRate)), wrap(loop) {}
   void Add(long i, double v) {
     long n = static_cast<long>(s.size());
@@ -32,7 +32,7 @@ struct Track {
 
 // One note of a timbre (relative amplitudes of the harmonics), a quick attack and an
 // exponential decay, faded out over its last 10 ms.
-void Tone(Track& t, double start, double length, double freq, double amp, double decay,
+void Tone(SampleBuffer& t, double start, double length, double freq, double amp, double decay,
           const std::vector<std::pair<double, double>>& partials, double attack = 0.004) {
   long first = std::lround(start * kSampleRate), count = std::lround(length * kSampleRate);
   double norm = 0;
@@ -61,7 +61,7 @@ void Tone(Track& t, double start, double length, double freq, double amp, double
   }
 }
 
-void Noise(Track& t, engine::Random& r, double start, double length, double amp, double decay, double smooth) {
+void Noise(SampleBuffer& t, engine::Random& r, double start, double length, double amp, double decay, double smooth) {
   long first = std::lround(start * kSampleRate), count = std::lround(length * kSampleRate);
   double low = 0;
   for (long i = 0; i < count; ++i) {
@@ -74,7 +74,7 @@ void Noise(Track& t, engine::Random& r, double start, double length, double amp,
 }
 
 // Gentle saturation, then the loudest sample brought to `peak`.
-std::shared_ptr<const engine::AudioClip> Finish(std::string name, const Track& t, double peak) {
+std::shared_ptr<const engine::AudioClip> Finish(std::string name, const SampleBuffer& t, double peak) {
   std::vector<float> out(t.s.size());
   double top = 0;
   for (double v : t.s) top = std::max(top, std::fabs(std::tanh(v)));
@@ -90,14 +90,14 @@ const std::vector<std::pair<double, double>> kPluck = {{1, 1}, {2, 0.5}, {3, 0.2
 }  // namespace
 
 std::shared_ptr<const engine::AudioClip> SynthesizeCoins() {
-  Track t(0.6);
+  SampleBuffer t(0.6);
   Tone(t, 0.0, 0.1, Note(B5), 0.8, 0.06, kBell);
   Tone(t, 0.075, 0.52, Note(E6), 1.0, 0.16, kBell);
   return Finish("coins", t, 0.7);
 }
 
 std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete() {
-  Track t(1.5);
+  SampleBuffer t(1.5);
   const int run[] = {C5, E5, G5, C6};
   for (int i = 0; i < 4; ++i) Tone(t, 0.1 * i, 0.2, Note(run[i]), 0.7, 0.12, kSquarish);
   for (int n : {C5, E5, G5, C6}) Tone(t, 0.42, 1.05, Note(n), 0.35, 0.45, kSquarish, 0.01);
@@ -106,7 +106,7 @@ std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete() {
 }
 
 std::shared_ptr<const engine::AudioClip> SynthesizeFireworks() {
-  Track t(1.8);
+  SampleBuffer t(1.8);
   engine::Random r(5);
   Noise(t, r, 0.03, 0.9, 1.6, 0.22, 0.08);  // the bang, dark and long
   Noise(t, r, 0.03, 0.15, 0.6, 0.04, 0.6);  // its crack
@@ -126,7 +126,7 @@ const MusicLoopInfo& MusicLoop() {
 
 std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop() {
   const double beat = 60.0 / MusicLoop().bpm, bar = 4 * beat;
-  Track t(4 * bar, true);
+  SampleBuffer t(4 * bar, true);
   engine::Random r(9);
   const int roots[] = {C2, G2, A2, F2};
   const int chords[4][3] = {{C4, E4, G4}, {D4, G4, B4}, {C4, E4, A4}, {F4, A4, C5}};

@@ -29,7 +29,7 @@ std::shared_ptr<const Sprite> Make(const char* name, const SdfCanvas& canvas, fl
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // Icons: a dark rim around the silhouette keeps them readable on any background.
-void Rimmed(SdfCanvas& c, const Shape& silhouette, Color fill, float rim = 4) {
+void Rimmed(SdfCanvas& c, const SdfShape& silhouette, Color fill, float rim = 4) {
   c.Fill(sdf::Grow(silhouette, rim), Darker(fill, 0.55f));
   c.Fill(silhouette, fill);
 }
@@ -79,8 +79,8 @@ std::shared_ptr<const Sprite> MakeCurrencySprite(Price::Currency::Type type) {
   switch (type) {
     case Price::Currency::Type::Wood: {
       const Color bark{0.66f, 0.38f, 0.18f, 1};
-      Shape log = sdf::RoundedBox({54, 64}, {42, 26}, 24);
-      Shape end = sdf::Circle({94, 64}, 27);
+      SdfShape log = sdf::RoundedBox({54, 64}, {42, 26}, 24);
+      SdfShape end = sdf::Circle({94, 64}, 27);
       c.Fill(sdf::Grow([log, end](Vector2 p) { return std::min(log(p), end(p)); }, 4), Darker(bark, 0.55f));
       c.Fill(log, bark);
       c.Fill(sdf::RoundedBox({50, 74}, {30, 4}, 4), Darker(bark, 0.8f));  // grain
@@ -91,7 +91,7 @@ std::shared_ptr<const Sprite> MakeCurrencySprite(Price::Currency::Type type) {
       return Make("icon_wood", c);
     }
     case Price::Currency::Type::Stone: {
-      Shape stone = sdf::Polygon({{22, 40}, {14, 72}, {40, 104}, {84, 110}, {114, 82}, {110, 38}, {70, 18}});
+      SdfShape stone = sdf::Polygon({{22, 40}, {14, 72}, {40, 104}, {84, 110}, {114, 82}, {110, 38}, {70, 18}});
       Rimmed(c, stone, Color(0.62f, 0.66f, 0.72f, 1));
       c.Fill(sdf::Polygon({{30, 76}, {44, 98}, {82, 102}, {100, 80}, {66, 70}}), Color(0.80f, 0.83f, 0.88f, 1));
       c.Fill(sdf::Polygon({{66, 70}, {100, 80}, {106, 44}, {72, 28}}), Color(0.50f, 0.54f, 0.60f, 1));
@@ -100,7 +100,7 @@ std::shared_ptr<const Sprite> MakeCurrencySprite(Price::Currency::Type type) {
     case Price::Currency::Type::Brick:
     default: {
       const Color front{0.86f, 0.34f, 0.22f, 1};
-      Shape block = sdf::Polygon({{12, 30}, {12, 78}, {40, 100}, {116, 100}, {116, 52}, {88, 30}});
+      SdfShape block = sdf::Polygon({{12, 30}, {12, 78}, {40, 100}, {116, 100}, {116, 52}, {88, 30}});
       Rimmed(c, block, front);
       c.Fill(sdf::Polygon({{12, 78}, {40, 100}, {116, 100}, {88, 78}}), Color(0.97f, 0.55f, 0.40f, 1));  // top
       c.Fill(sdf::Polygon({{88, 30}, {88, 78}, {116, 100}, {116, 52}}), Color(0.68f, 0.24f, 0.16f, 1));  // side
