@@ -137,6 +137,25 @@ TEST(IslandLook, TheGrassTopIsTheWalkableGround) {
     EXPECT_NEAR(hi[1] - lo[1], shape.depth, 1e-3f);
     EXPECT_LT(mesh->GetBounds().max().x, shape.width / 2 + shape.beachWidth + 1.5f);
   }
+  // Dressing frames the level from the beach and never stands on the grass.
+  art_test::ArtScene s;
+  const haulhold::IslandShape shape{30, 40, 6, 1.6f};
+  auto& island = s.scene().CreateObject("Island");
+  haulhold::AddIslandLook(island, s.art, shape, 24, 5);
+  engine::Transform* dressing = island.transform().Find("Decorations");
+  ASSERT_NE(dressing, nullptr);
+  ASSERT_EQ(dressing->ChildCount(), 24);
+  for (engine::Transform* piece : dressing->Children()) {
+    Vector3 p = piece->Position();
+    float qx = std::fabs(p.x) - (shape.width / 2 - shape.cornerRadius);
+    float qz = std::fabs(p.z) - (shape.depth / 2 - shape.cornerRadius);
+    float outside = engine::Vector2{std::max(qx, 0.0f), std::max(qz, 0.0f)}.magnitude() +
+                    std::min(std::max(qx, qz), 0.0f) - shape.cornerRadius;
+    EXPECT_GT(outside, 0.2f) << piece->gameObject().Name();
+    EXPECT_LT(outside, shape.beachWidth);
+    EXPECT_NE(piece->gameObject().GetComponent<engine::MeshFilter>()->SharedMesh(), nullptr);
+  }
+
   auto water = haulhold::BuildWaterMesh(100);
   EXPECT_EQ(water->GetBounds().center.y, haulhold::kWaterLevel);
   EXPECT_LT(haulhold::kWaterLevel, 0);
