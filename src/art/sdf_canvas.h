@@ -1,0 +1,60 @@
+#pragma once
+// Draws pictures from signed distance shapes: each shape is a function giving, for a
+// point in pixels (y up, as textures are stored), its distance to the shape's edge —
+// negative inside. Coverage falls off over 1.5 pixels across the edge, so edges are
+// smooth at any angle and no edge ever jumps from clear to solid between neighbours.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vector2.h"
+#include "engine/render/texture2d.h"
+
+namespace haulhold {
+
+using SdfShape = std::function<float(engine::Vector2 p)>;
+
+namespace sdf {
+SdfShape Circle(engine::Vector2 centre, float radius);
+// A rectangle of half size `half` with corners rounded by `radius`.
+SdfShape RoundedBox(engine::Vector2 centre, engine::Vector2 half, float radius);
+// A convex polygon, corners in either turn.
+SdfShape Polygon(std::vector<engine::Vector2> corners);
+// A five-pointed star, points `outer` from the centre, dents `inner`.
+SdfShape Star(engine::Vector2 centre, float outer, float inner);
+// The band of `width` around a shape's edge.
+SdfShape Outline(SdfShape s, float width);
+// The shape grown outwards by `by` (shrunk for negative values).
+SdfShape Grow(SdfShape s, float by);
+SdfShape Intersect(SdfShape a, SdfShape b);
+SdfShape Subtract(SdfShape a, SdfShape b);
+}  // namespace sdf
+
+class SdfCanvas {
+ public:
+  SdfCanvas(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Lays `color` over the picture where the shape covers it.
+  void Fill(const SdfShape& shape, engine::Color color);
+  // The same with a colour that varies over the picture.
+  void Fill(const SdfShape& shape, const std::function<engine::Color(engine::Vector2 p)>& paint);
+  // Lays `color` with a coverage of its own (0..1) for soft pictures: smoke, shadows.
+  void Soft(const std::function<float(engine::Vector2 p)>& coverage, engine::Color color);
+
+  // The picture as a texture. Clear pixels take the colour of their painted
+  // neighbours, so filtering at the edges never pulls in black.
+  std::shared_ptr<engine::Texture2D> ToTexture(std::string name) const;
+
+ private:
+  void Lay(int x, int y, engine::Color c, float coverage);
+
+  int width_, height_;
+  std::vector<engine::Color> pixels_;  // straight alpha
+};
+
+}  // namespace haulhold

@@ -1,0 +1,173 @@
+#include "art/sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/random.h"
+
+namespace haulhold {
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+// Semitones from A4 of a few notes.
+enum : int { C2 = -33, F2 = -28, G2 = -26, A2 = -24, C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2,
+             C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, B5 = 14, C6 = 15, E6 = 19, G6 = 22 };
+
+// A buffer that, when looping, folds what runs past its end back to its start.
+struct SampleBuffer {
+  std::vector<double> s;
+  bool wrap = false;
+  explicit SampleBuffer(double seconds, bool loop = false)
+      : s(static_cast<size_t>(seconds * kSampleRate)), wrap(loop) {}
+  void Add(long i, double v) {
+    long n = static_cast<long>(s.size());
+    if (wrap) i = ((i % n) + n) % n;
+    if (i >= 0 && i < n) s[static_cast<size_t>(i)] += v;
+  }
+};
+
+// One note of a timbre (relative amplitudes of the harmonics), a quick attack and an
+// exponential decay, faded out over its last 10 ms.
+void Tone(SampleBuffer& t, double start, double length, double freq, double amp, double decay,
+          const std::vector<std::pair<double, double>>& partials, double attack = 0.004) {
+  long first = std::lround(start * kSampleRate), count = std::lround(length * kSampleRate);
+  double norm = 0;
+  for (const auto& p : partials) norm += p.second;
+  // Each partial as a unit phasor turned a step per sample: no sine per sample.
+  struct Phasor {
+    double re, im, stepRe, stepIm, weight;
+  };
+  std::vector<Phasor> ph;
+  for (const auto& [harmonic, weight] : partials) {
+    double w = kTau * freq * harmonic / kSampleRate;
+    ph.push_back({1, 0, std::cos(w), std::sin(w), weight / norm});
+  }
+  double fall = std::exp(-1.0 / (decay * kSampleRate)), env = amp;
+  for (long i = 0; i < count; ++i) {
+    double x = static_cast<double>(i) / kSampleRate;
+    double v = 0;
+    for (Phasor& p : ph) {
+      v += p.weight * p.im;
+      double re = p.re * p.stepRe - p.im * p.stepIm;
+      p.im = p.re * p.stepIm + p.im * p.stepRe;
+      p.re = re;
+    }
+    t.Add(first + i, env * std::min(1.0, x / attack) * std::min(1.0, (length - x) / 0.01) * v);
+    env *= fall;
+  }
+}
+
+void Noise(SampleBuffer& t, engine::Random& r, double start, double length, double amp, double decay, double smooth) {
+  long first = std::lround(start * kSampleRate), count = std::lround(length * kSampleRate);
+  double low = 0;
+  for (long i = 0; i < count; ++i) {
+    double x = static_cast<double>(i) / kSampleRate;
+    double white = r.Range(-1.0f, 1.0f);
+    low += (white - low) * smooth;  // one-pole low-pass: smaller is darker
+    double env = std::min(1.0, x / 0.003) * std::exp(-x / decay) * std::min(1.0, (length - x) / 0.01);
+    t.Add(first + i, amp * env * low);
+  }
+}
+
+// Gentle saturation, then the loudest sample brought to `peak`.
+std::shared_ptr<const engine::AudioClip> Finish(std::string name, const SampleBuffer& t, double peak) {
+  std::vector<float> out(t.s.size());
+  double top = 0;
+  for (double v : t.s) top = std::max(top, std::fabs(std::tanh(v)));
+  double gain = top > 0 ? peak / top : 0;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(std::tanh(t.s[i]) * gain);
+  return engine::AudioClip::Create(std::move(name), std::move(out), 1, kSampleRate);
+}
+
+const std::vector<std::pair<double, double>> kBell = {{1, 1}, {2, 0.35}, {3, 0.12}, {4.2, 0.08}};
+const std::vector<std::pair<double, double>> kSquarish = {{1, 1}, {2, 0.15}, {3, 0.3}, {5, 0.14}, {7, 0.06}};
+const std::vector<std::pair<double, double>> kPluck = {{1, 1}, {2, 0.5}, {3, 0.25}, {4, 0.1}};
+
+}  // namespace
+
+std::shared_ptr<const engine::AudioClip> SynthesizeCoins() {
+  SampleBuffer t(0.6);
+  Tone(t, 0.0, 0.1, Note(B5), 0.8, 0.06, kBell);
+  Tone(t, 0.075, 0.52, Note(E6), 1.0, 0.16, kBell);
+  return Finish("coins", t, 0.7);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete() {
+  SampleBuffer t(1.5);
+  const int run[] = {C5, E5, G5, C6};
+  for (int i = 0; i < 4; ++i) Tone(t, 0.1 * i, 0.2, Note(run[i]), 0.7, 0.12, kSquarish);
+  for (int n : {C5, E5, G5, C6}) Tone(t, 0.42, 1.05, Note(n), 0.35, 0.45, kSquarish, 0.01);
+  Tone(t, 0.42, 0.8, Note(G6), 0.12, 0.25, kBell);  // a little sparkle on top
+  return Finish("level_complete", t, 0.8);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeFireworks() {
+  SampleBuffer t(1.8);
+  engine::Random r(5);
+  Noise(t, r, 0.03, 0.9, 1.6, 0.22, 0.08);  // the bang, dark and long
+  Noise(t, r, 0.03, 0.15, 0.6, 0.04, 0.6);  // its crack
+  // Crackle: short bright bursts thinning out.
+  for (int i = 0; i < 70; ++i) {
+    double at = 0.2 + 1.4 * std::pow(r.Value(), 1.6);
+    double fade = std::exp(-(at - 0.2) / 0.6);
+    Noise(t, r, at, 0.012, r.Range(0.3f, 0.8f) * fade, 0.003, 0.7);
+  }
+  return Finish("fireworks", t, 0.85);
+}
+
+const MusicLoopInfo& MusicLoop() {
+  static const MusicLoopInfo info{150, {"C", "G", "Am", "F"}};
+  return info;
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop() {
+  const double beat = 60.0 / MusicLoop().bpm, bar = 4 * beat;
+  SampleBuffer t(4 * bar, true);
+  engine::Random r(9);
+  const int roots[] = {C2, G2, A2, F2};
+  const int chords[4][3] = {{C4, E4, G4}, {D4, G4, B4}, {C4, E4, A4}, {F4, A4, C5}};
+  for (int b = 0; b < 4; ++b) {
+    double at = b * bar;
+    // Bass: bouncing eighths on the root and its octave.
+    for (int e = 0; e < 8; ++e)
+      Tone(t, at + e * beat / 2, beat / 2, Note(roots[b] + (e % 4 == 2 ? 12 : 0)), 0.5, 0.12, kPluck);
+    // Chords on the off-beats.
+    for (int q = 0; q < 4; ++q)
+      for (int n : chords[b]) Tone(t, at + q * beat + beat / 2, beat / 2, Note(n), 0.12, 0.08, kSquarish);
+    // Drums: kick on one and three, a clap on two and four, hats on every eighth.
+    for (int q = 0; q < 4; ++q) {
+      double k = at + q * beat;
+      if (q % 2 == 0) {
+        long first = std::lround(k * kSampleRate);
+        double phase = 0;
+        for (long i = 0; i < std::lround(0.25 * kSampleRate); ++i) {
+          double x = static_cast<double>(i) / kSampleRate;
+          phase += kTau * (45 + 75 * std::exp(-x / 0.03)) / kSampleRate;
+          t.Add(first + i, 0.7 * std::exp(-x / 0.09) * std::sin(phase) * std::min(1.0, (0.25 - x) / 0.01));
+        }
+      } else {
+        Noise(t, r, k, 0.15, 0.35, 0.05, 0.5);
+      }
+      Noise(t, r, k, 0.04, 0.08, 0.012, 0.95);
+      Noise(t, r, k + beat / 2, 0.04, 0.06, 0.012, 0.95);
+    }
+  }
+  // A light pentatonic tune over the four bars: (beat, note, beats long).
+  struct Step {
+    double at;
+    int note;
+    double beats;
+  };
+  const Step tune[] = {{0, E5, 1},   {1, G5, 0.5}, {1.5, A5, 0.5}, {2, G5, 1},   {3, E5, 1},   {4, D5, 1},
+                       {5, G5, 1},   {6, D5, 0.5}, {6.5, E5, 0.5}, {7, D5, 1},   {8, C5, 1},   {9, E5, 0.5},
+                       {9.5, G5, 0.5}, {10, A5, 1.5}, {11.5, G5, 0.5}, {12, A5, 1}, {13, G5, 0.5}, {13.5, E5, 0.5},
+                       {14, D5, 1},  {15, C5, 1}};
+  for (const Step& s : tune) Tone(t, s.at * beat, s.beats * beat, Note(s.note), 0.3, 0.35, kBell, 0.006);
+  return Finish("music", t, 0.85);
+}
+
+}  // namespace haulhold
