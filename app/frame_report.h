@@ -11,8 +11,9 @@ struct FrameLine {
   int drawCalls = 0;
   int64_t triangles = 0;
   int instances = 0;
-  double drawMilliseconds = 0;   // the scene's draw
-  double buildMilliseconds = 0;  // draw plus the development views: the frame without the swap
+  double buildMilliseconds = 0;     // the engine's own work on the frame: walk, batch, pack, upload
+  double drawCallMilliseconds = 0;  // inside the draw calls (the GL driver's work)
+  double frameMilliseconds = 0;     // everything before the swap, the development views included
   double stepMilliseconds = 0;   // the whole scene step
   double swapMilliseconds = 0;
 };

@@ -114,8 +114,9 @@ int RunWindow(const Options& options) {
       line.drawCalls = t.draw.drawCalls;
       line.triangles = t.draw.triangles;
       line.instances = t.draw.instances;
-      line.drawMilliseconds = t.draw.cpuMilliseconds;
-      line.buildMilliseconds = t.buildMilliseconds;
+      line.buildMilliseconds = t.draw.BuildMilliseconds();
+      line.drawCallMilliseconds = t.draw.drawCallMilliseconds;
+      line.frameMilliseconds = t.buildMilliseconds;
       line.stepMilliseconds = t.stepMilliseconds;
       line.swapMilliseconds = t.swapMilliseconds;
       report.Add(line, true);

@@ -116,9 +116,7 @@ void CanvasPass::Submit(const Matrix4x4& viewProjection, Vector2 screen, const F
       glDisable(GL_SCISSOR_TEST);
     }
     glBindTexture(GL_TEXTURE_2D, textures.Get(d.texture, frame.frame));
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
-    frame.stats->drawCalls++;
-    frame.stats->triangles += d.count / 3;
+    frame.Count(d.count / 3, 0, [&] { glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count)); });
   }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);

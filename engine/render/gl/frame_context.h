@@ -1,5 +1,6 @@
 #pragma once
 // What every pass of one frame shares: the camera, the scene's look, the counters.
+#include <chrono>
 #include <cstdint>
 
 #include "engine/math/color.h"
@@ -24,6 +25,18 @@ struct FrameContext {
   Vector3 lightDirection;  // towards the light
   Vector3 lightColor;
   FrameStats* stats = nullptr;
+
+  // Counts a draw call and the time the driver spent in it.
+  template <class F>
+  void Count(int64_t triangles, int instances, F&& draw) const {
+    auto begin = std::chrono::steady_clock::now();
+    draw();
+    stats->drawCallMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    stats->drawCalls++;
+    stats->triangles += triangles;
+    stats->instances += instances;
+  }
 
   // The camera and look uniforms, once per program and frame.
   void Apply(Program& program, uint64_t& appliedFrame) const {

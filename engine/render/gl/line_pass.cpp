@@ -39,8 +39,7 @@ void LinePass::Draw(const DebugLines& lines, const FrameContext& frame) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data_.size() / 7));
-  frame.stats->drawCalls++;
+  frame.Count(0, 0, [&] { glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data_.size() / 7)); });
   glBindVertexArray(0);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// Mesh and sprite renderers, grouped by BatchRenderers and drawn instanced: one draw per
-// mesh and material kind, each instance with its world matrix and material values.
+// Mesh and sprite renderers drawn instanced: one draw per mesh and material kind (the
+// InstanceBatcher's runs), each instance with its world matrix and material values.
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/frame_context.h"
 #include "engine/render/gl/gpu_cache.h"
+#include "engine/render/gl/instance_batcher.h"
 #include "engine/render/gl/material_kinds.h"
 #include "engine/render/gl/program.h"
-#include "engine/render/render_batch.h"
 
 namespace engine {
 class RenderWorld;
@@ -33,12 +33,11 @@ class MeshPass {
 
  private:
   struct Kind {
-    MaterialKind kind;
     Program program;
     uint64_t appliedFrame = 0;
   };
   struct Draw {
-    Kind* kind;
+    int kind;
     const GpuMesh* mesh;
     GLuint texture;
     bool hasTexture;
@@ -48,14 +47,13 @@ class MeshPass {
     bool blended;
   };
 
-  Kind& KindFor(const RenderBatch& batch);
   void Issue(const Draw& d, const FrameContext& frame);
 
-  std::vector<std::unique_ptr<Kind>> kinds_;
-  std::unordered_map<int, Kind*> byShader_;
+  std::vector<MaterialKind> materialKinds_;
+  std::vector<Kind> kinds_;  // one program per material kind, in the same order
+  InstanceBatcher batcher_;
   std::unordered_map<int, bool> warnedShaders_;
   std::vector<Draw> draws_;
-  std::vector<float> instances_;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
 };

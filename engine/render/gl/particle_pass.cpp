@@ -105,10 +105,9 @@ void ParticlePass::Draw(const RenderWorld& world, const FrameContext& frame, Tex
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base));
     glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + 4 * sizeof(float)));
     glBindTexture(GL_TEXTURE_2D, run.texture);
-    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(run.count));
-    frame.stats->drawCalls++;
-    frame.stats->triangles += 2 * static_cast<int64_t>(run.count);
-    frame.stats->instances += static_cast<int>(run.count);
+    frame.Count(2 * static_cast<int64_t>(run.count), static_cast<int>(run.count), [&] {
+      glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(run.count));
+    });
   }
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);

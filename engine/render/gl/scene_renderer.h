@@ -31,6 +31,12 @@ struct FrameStats {
   int64_t triangles = 0;
   int instances = 0;      // mesh instances and particles drawn
   double cpuMilliseconds = 0;  // building and issuing the frame, the buffer swap not included
+  // Of that, the time spent inside the draw calls themselves: the driver's work. On a
+  // software rasteriser (Mesa's llvmpipe) it holds the vertex processing, which a GPU
+  // does off the CPU.
+  double drawCallMilliseconds = 0;
+  // What the engine's own walk, batching, packing and uploads took.
+  double BuildMilliseconds() const { return cpuMilliseconds - drawCallMilliseconds; }
 };
 
 // RGBA pixels, rows from the top down.

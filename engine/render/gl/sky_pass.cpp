@@ -28,11 +28,9 @@ void SkyPass::Draw(const Material& sky, const FrameContext& frame) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  frame.Count(1, 0, [&] { glDrawArrays(GL_TRIANGLES, 0, 3); });
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  frame.stats->drawCalls++;
-  frame.stats->triangles += 1;
 }
 
 }  // namespace engine::gl
