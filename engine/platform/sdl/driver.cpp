@@ -164,6 +164,8 @@ void Driver::SetFullscreen(bool fullscreen) {
   state_->UpdateScreen();
 }
 
+SDL_Window* Driver::Window() const { return state_->window; }
+
 std::string Driver::VideoDriver() const {
   const char* v = SDL_GetCurrentVideoDriver();
   return v ? v : "";

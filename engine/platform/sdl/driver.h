@@ -11,6 +11,8 @@
 #include "engine/core/scene.h"
 #include "engine/render/gl/scene_renderer.h"
 
+struct SDL_Window;
+
 namespace engine::sdl {
 
 struct DriverConfig {
@@ -66,6 +68,7 @@ class Driver {
   bool IsFullscreen() const;
   void SetFullscreen(bool fullscreen);
 
+  SDL_Window* Window() const;
   // What SDL and GL run on, for the log and the tests.
   std::string VideoDriver() const;
   std::string GlRenderer() const;

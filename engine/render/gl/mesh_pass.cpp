@@ -43,20 +43,10 @@ void MeshPass::Prepare(const RenderWorld& world, const FrameContext& frame, Mesh
       }
   }
 
-  // One buffer for the frame's instances, orphaned so the driver need not wait for the
-  // last frame's draws; each run goes up straight from where it was packed.
-  auto bytes = static_cast<GLsizeiptr>(batcher_.TotalFloats() * sizeof(float));
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (bytes > instanceCapacity_) instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-
+  // Meshes and textures first: uploading them binds their own buffers.
   const auto& runs = batcher_.Runs();
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const InstanceRun& run = runs[i];
+  for (const InstanceRun& run : runs) {
     const MaterialKind& kind = materialKinds_[static_cast<size_t>(run.kind)];
-    const size_t floats = static_cast<size_t>(run.count) * static_cast<size_t>(InstanceBatcher::FloatsPerInstance(kind));
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(run.offset * sizeof(float)),
-                    static_cast<GLsizeiptr>(floats * sizeof(float)), batcher_.RunData(i));
     Draw d;
     d.kind = run.kind;
     d.mesh = &meshes.Get(*run.mesh, frame.frame);
@@ -68,8 +58,23 @@ void MeshPass::Prepare(const RenderWorld& world, const FrameContext& frame, Mesh
     // The sky and the sea stay opaque whatever their alpha says.
     d.blended = kind.alwaysBlended || (run.translucent && kind.shader != std::string_view("water") &&
                                        kind.shader != std::string_view("sky"));
-    if (d.mesh->indexCount > 0) draws_.push_back(d);
+    draws_.push_back(d);
   }
+
+  // One buffer for the frame's instances, orphaned so the driver need not wait for the
+  // last frame's draws; each run goes up straight from where it was packed.
+  auto bytes = static_cast<GLsizeiptr>(batcher_.TotalFloats() * sizeof(float));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const MaterialKind& kind = materialKinds_[static_cast<size_t>(runs[i].kind)];
+    const size_t floats =
+        static_cast<size_t>(runs[i].count) * static_cast<size_t>(InstanceBatcher::FloatsPerInstance(kind));
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runs[i].offset * sizeof(float)),
+                    static_cast<GLsizeiptr>(floats * sizeof(float)), batcher_.RunData(i));
+  }
+  std::erase_if(draws_, [](const Draw& d) { return d.mesh->indexCount == 0; });
 }
 
 void MeshPass::Issue(const Draw& d, const FrameContext& frame) {
