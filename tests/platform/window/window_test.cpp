@@ -70,7 +70,7 @@ Rgb AtWorld(engine::Scene& scene, const engine::gl::Pixels& p, Vector3 world) {
 }
 
 TEST_F(WindowTest, OpensOnAnOpenGl33CoreContext) {
-  Open(320, 480);
+  ASSERT_NO_FATAL_FAILURE(Open(320, 480));
   engine::gl::ContextInfo gl = engine::gl::SceneRenderer::QueryContext();
   RecordProperty("renderer", gl.renderer);
   EXPECT_TRUE(gl.desktop);
@@ -84,7 +84,7 @@ TEST_F(WindowTest, OpensOnAnOpenGl33CoreContext) {
 }
 
 TEST_F(WindowTest, TheSkyRunsFromItsLowerToItsUpperColour) {
-  Open(200, 300);
+  ASSERT_NO_FATAL_FAILURE(Open(200, 300));
   kit::MainCamera(scene(), {0, 0, -5}, {0, 0, 0});
   auto& look = scene().Module<engine::RenderSettings>();
   look.skybox = std::make_shared<engine::Material>("sky");
@@ -99,7 +99,7 @@ TEST_F(WindowTest, TheSkyRunsFromItsLowerToItsUpperColour) {
 }
 
 TEST_F(WindowTest, AnObjectShowsItsColourAndOnlyClockwiseFacesAreDrawn) {
-  Open(240, 240);
+  ASSERT_NO_FATAL_FAILURE(Open(240, 240));
   kit::MainCamera(scene(), {0, 0, -8}, {0, 0, 0}, 60);
   kit::MeshObject(scene(), "block", kit::Box({2, 2, 2}, {230, 40, 40}), std::make_shared<engine::Material>("lit"), {});
   // Two triangles, one wound clockwise as the camera sees it, one the other way round.
@@ -121,7 +121,7 @@ TEST_F(WindowTest, AnObjectShowsItsColourAndOnlyClockwiseFacesAreDrawn) {
 }
 
 TEST_F(WindowTest, CanvasTextIsDrawnCrisplyInsideItsRectangle) {
-  Open(400, 300);
+  ASSERT_NO_FATAL_FAILURE(Open(400, 300));
   engine::GameObject& canvas = scene().CreateObject("canvas");
   canvas.AddComponent<engine::Canvas>();
   engine::Text& label = kit::Label(scene(), canvas.transform(), "LEVEL 5", 48, Color::white(), {0, 0}, {50, 100},
@@ -147,7 +147,7 @@ TEST_F(WindowTest, CanvasTextIsDrawnCrisplyInsideItsRectangle) {
 }
 
 TEST_F(WindowTest, AResizedWindowKeepsTheCanvasAnchored) {
-  Open(360, 640);
+  ASSERT_NO_FATAL_FAILURE(Open(360, 640));
   engine::GameObject& canvas = kit::ScreenCanvas(scene(), "HUD");
   engine::GameObject& corner = kit::Panel(scene(), canvas.transform(), "corner", {1, 1}, {0, 0}, {300, 300});
   corner.AddComponent<engine::Image>().color = Color(1, 0, 1);
@@ -172,7 +172,7 @@ TEST_F(WindowTest, AResizedWindowKeepsTheCanvasAnchored) {
 }
 
 TEST_F(WindowTest, RingsShowTheirSectorAndTerritoriesTheirBands) {
-  Open(300, 300);
+  ASSERT_NO_FATAL_FAILURE(Open(300, 300));
   kit::MainCamera(scene(), {0, 0, -10}, {0, 0, 0}, 60);
   engine::GameObject& ring = scene().CreateObject("ring");
   ring.transform().SetPosition({-2.5f, 0, 0});
@@ -204,7 +204,7 @@ TEST_F(WindowTest, RingsShowTheirSectorAndTerritoriesTheirBands) {
 }
 
 TEST_F(WindowTest, ParticlesAndWorldSpaceCanvasesAreDrawn) {
-  Open(300, 300);
+  ASSERT_NO_FATAL_FAILURE(Open(300, 300));
   kit::MainCamera(scene(), {0, 0, -10}, {0, 0, 0}, 60);
   engine::GameObject& puff = scene().CreateObject("puff");
   puff.transform().SetPosition({-2.5f, 0, 0});
@@ -237,7 +237,7 @@ TEST_F(WindowTest, ManyItemsCostNoMoreDrawCallsThanAFew) {
   int calls[2] = {}, instances[2] = {};
   const int counts[2] = {50, 2000};
   for (int i = 0; i < 2; ++i) {
-    Open(200, 300);
+    ASSERT_NO_FATAL_FAILURE(Open(200, 300));
     kit::BuildItems(scene(), counts[i]);
     Frame();
     Frame();
@@ -251,7 +251,7 @@ TEST_F(WindowTest, ManyItemsCostNoMoreDrawCallsThanAFew) {
 }
 
 TEST_F(WindowTest, F3ShowsTheDebugLinesAndTheDeveloperMenuTakesClicks) {
-  Open(400, 600, true);
+  ASSERT_NO_FATAL_FAILURE(Open(400, 600, true));
   kit::MainCamera(scene(), {0, 0, -10}, {0, 0, 0}, 60);
   scene().Module<engine::DebugLines>().Add({-3, 0, 0}, {3, 0, 0}, Color::yellow(), 1000);
   auto& menu = scene().CreateObject("dev").AddComponent<haulhold::DeveloperMenu>();
@@ -294,7 +294,7 @@ struct QuitProbe : engine::Component {
 };
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRunAndTheSceneHearsItsQuit) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   bool heard = false;
   scene().CreateObject("probe").AddComponent<QuitProbe>(&heard);
   SDL_Event quit{};
