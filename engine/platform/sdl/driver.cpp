@@ -1,6 +1,8 @@
 #include "engine/platform/sdl/driver.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +35,19 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 // SDL falls back to drivers that show nothing when there is no display.
 bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Mesa loads its DRI driver with each display connection and unloads it when the
+// connection closes, leaving a little memory behind each time (and making it anonymous
+// to a leak checker). Once loaded it stays: a second window reuses it.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 }  // namespace
 
@@ -108,6 +123,7 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
     state->window = nullptr;
   }
   if (!state->context) return fail(Format("no OpenGL 3.3 core context ({0})", SDL_GetError()));
+  KeepGlDriverLoaded();
   gl::ContextInfo gl = gl::SceneRenderer::QueryContext();
   if (!gl.desktop || gl.version < 33)
     return fail(Format("OpenGL 3.3 core is not available (the context is {0})", gl.versionText));
