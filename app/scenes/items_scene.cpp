@@ -29,7 +29,9 @@ void BuildItems(engine::Scene& scene, int count) {
   float half = static_cast<float>(side - 1) * spacing / 2;
   float reach = std::max(half, 4.0f);
   MainCamera(scene, {0, reach * 1.6f, -reach * 1.25f}, {0, 0, 0}, 55);
-  MeshObject(scene, "Ground", Plane(2 * reach + 6), std::make_shared<engine::Material>("lit"), {0, 0, 0});
+  auto ground = std::make_shared<engine::Material>("lit");
+  ground->SetColor("_Color", Color(0.55f, 0.80f, 0.40f));
+  MeshObject(scene, "Ground", Plane(2 * reach + 6), ground, {0, 0, 0});
 
   auto log = Box({0.7f, 0.25f, 0.25f}, {255, 255, 255});
   auto wood = std::make_shared<engine::Material>("lit");

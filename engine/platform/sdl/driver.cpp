@@ -95,6 +95,16 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
   // One finger is one pointer: no mouse made from touches, no touches made from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a display SDL would probe for one (and print its complaints) before it falls
+  // back to drawing nowhere: decide here.
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    if (!config.allowOffscreen) return fail("no display");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(Format("no display ({0})", SDL_GetError()));
   auto state = std::make_unique<State>();
   state->config = config;
