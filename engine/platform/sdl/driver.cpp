@@ -36,9 +36,8 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // SDL falls back to drivers that show nothing when there is no display.
 bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
-// Mesa loads its DRI driver with each display connection and unloads it when the
-// connection closes, leaving a little memory behind each time (and making it anonymous
-// to a leak checker). Once loaded it stays: a second window reuses it.
+}  // namespace
+
 void KeepGlDriverLoaded() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
@@ -48,8 +47,6 @@ void KeepGlDriverLoaded() {
       },
       nullptr);
 }
-
-}  // namespace
 
 struct Driver::State {
   DriverConfig config;

@@ -87,4 +87,10 @@ class Driver {
   bool quitRequested_ = false;
 };
 
+// Mesa loads its DRI driver with each display connection and unloads it when the
+// connection closes, leaving a little memory behind each time (and making it anonymous
+// to a leak checker). After this call the driver stays loaded and the next window reuses
+// it. Open calls it; code that makes a GL context of its own calls it once it has one.
+void KeepGlDriverLoaded();
+
 }  // namespace engine::sdl
