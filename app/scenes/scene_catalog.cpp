@@ -40,10 +40,10 @@ const std::vector<SceneEntry>& Catalog() {
   return catalog;
 }
 
-const SceneEntry* Find(std::string_view spec, std::string_view& argument) {
-  size_t colon = spec.find(':');
-  std::string_view name = spec.substr(0, colon);
-  argument = colon == std::string_view::npos ? std::string_view() : spec.substr(colon + 1);
+const SceneEntry* Find(std::string_view choice, std::string_view& argument) {
+  size_t colon = choice.find(':');
+  std::string_view name = choice.substr(0, colon);
+  argument = colon == std::string_view::npos ? std::string_view() : choice.substr(colon + 1);
   for (const SceneEntry& e : Catalog())
     if (e.name == name) return &e;
   return nullptr;

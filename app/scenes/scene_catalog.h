@@ -21,8 +21,8 @@ struct SceneEntry {
 };
 
 const std::vector<SceneEntry>& Catalog();
-// The entry named by `spec` ("items" or "items:20000"), with what follows the colon.
-const SceneEntry* Find(std::string_view spec, std::string_view& argument);
+// The entry named by `choice` ("items" or "items:20000"), with what follows the colon.
+const SceneEntry* Find(std::string_view choice, std::string_view& argument);
 // One line per scene, for `--scene list`.
 std::string List();
 
