@@ -121,7 +121,7 @@ void main() {
   float t = clamp(gl_FragCoord.y / uScreenSize.y, 0.0, 1.0);
   vec3 c = mix(vProp1.rgb, vProp0.rgb, t);
   float shimmer = sin(vWorld.x * 0.9 + uTime * 1.3) * sin(vWorld.z * 0.7 - uTime * 1.1);
-  c += vec3(0.035) * shimmer;
+  c += vec3(0.02) * shimmer;
   fragColor = vec4(ApplyFog(c), 1.0);
 }
 )";
