@@ -83,6 +83,11 @@ std::string Usage() {
          "  --seed N          seed the game's random draws with N (0 to 2^64-1)\n"
          "  --headless        run without a window or sound\n"
          "  --frames N        stop after N frames (N >= 1) and print a summary\n"
+         "  --size WxH        the window's size in pixels (default 540x960)\n"
+         "  --fullscreen      start in fullscreen (F11 switches)\n"
+         "  --screenshot FILE render the frames, write the last one to FILE as a PNG, exit\n"
+         "  --stats           print each frame's draw calls, triangles and build time\n"
+         "  --scene NAME      run a scene of the catalogue instead of the game (--scene list)\n"
          "  --verbose         print debug lines too\n"
          "\n"
          "Commands (on the save file \"main.kv\" in the data folder):\n"
@@ -160,6 +165,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.frames = frames;
+    } else if (arg == "--fullscreen") {
+      if (!noValue(arg)) return r;
+      o.fullscreen = true;
+    } else if (arg == "--stats") {
+      if (!noValue(arg)) return r;
+      o.stats = true;
+    } else if (arg == "--size") {
+      if (!takeValue(arg)) return r;
+      size_t x = value.find('x');
+      int w = 0, h = 0;
+      if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), w) || !ParseNumber(value.substr(x + 1), h) ||
+          w < 1 || h < 1 || w > 16384 || h > 16384) {
+        r.error = "--size expects WIDTHxHEIGHT in pixels (1 to 16384 each), not '" + std::string(value) + "'";
+        return r;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (arg == "--screenshot") {
+      if (!takeValue(arg)) return r;
+      if (value.empty()) {
+        r.error = "--screenshot needs a file name";
+        return r;
+      }
+      o.screenshot = std::filesystem::path(std::string(value));
+    } else if (arg == "--scene") {
+      if (!takeValue(arg)) return r;
+      if (value.empty()) {
+        r.error = "--scene needs a name";
+        return r;
+      }
+      o.scene = std::string(value);
     } else if (arg.starts_with("-")) {
       r.error = "unknown option '" + std::string(arg) + "'";
       return r;

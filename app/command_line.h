@@ -25,6 +25,11 @@ struct Options {
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint64_t> seed;
   int frames = -1;  // -1: run until the game ends
+  int width = 540, height = 960;  // the window
+  bool fullscreen = false;
+  std::optional<std::filesystem::path> screenshot;  // after the last frame, a PNG here; then exit
+  bool stats = false;  // per-frame draw calls, triangles and build time
+  std::string scene;   // a scene of the catalogue by name (empty: the game)
   std::vector<std::string> command;  // words such as "save show"
   SaveCommand save;
 };

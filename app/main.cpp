@@ -1,4 +1,5 @@
 // haulhold: the game's executable.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -7,40 +8,135 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/frame_report.h"
 #include "app/save_commands.h"
+#include "app/scenes/scene_catalog.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/driver.h"
+#include "engine/platform/sdl/driver.h"
+#include "engine/render/render_world.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/storage_module.h"
+#include "engine/text/font_family.h"
+#include "engine/text/font_text_measurer.h"
+#include "engine/ui/ui_module.h"
 
 namespace {
 
-// SIGINT and SIGTERM end the run normally: the loop stops and the scene quits, so
-// its components (the save library's quit commit among them) hear it.
+using haulhold::app::Options;
+
+// SIGINT and SIGTERM end a headless run normally: the loop stops and the scene quits,
+// so its components (the save library's quit commit among them) hear it. The window
+// gets them as SDL's quit event.
 std::atomic<bool> stopRequested{false};
 void RequestStop(int) { stopRequested = true; }
 
-int RunHeadless(const haulhold::app::Options& options) {
+// What every run puts in its scene: the save folder, then the chosen scene.
+bool BuildScene(engine::Scene& scene, const Options& options) {
+  scene.AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir));
+  if (options.scene.empty()) return true;
+  std::string_view argument;
+  const haulhold::scenes::SceneEntry* entry = haulhold::scenes::Find(options.scene, argument);
+  std::string error;
+  if (!entry) error = "there is no scene '" + options.scene + "'";
+  if (entry && entry->build(scene, argument, error)) return true;
+  std::fprintf(stderr, "haulhold: --scene: %s. The scenes:\n%s", error.c_str(), haulhold::scenes::List().c_str());
+  return false;
+}
+
+void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
+  std::printf("%s\n", engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
+                                     scene.time().time, seconds, scene.ObjectCount())
+                          .c_str());
+}
+
+int RunHeadless(const Options& options) {
   engine::headless::DriverConfig config;
   config.deltaTime = 1.0 / 60.0;
   config.scene.seed = options.seed.value_or(0);
   engine::headless::Driver driver(config);
-  driver.scene().AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir));
+  // Real glyphs where the font is installed, so layouts match the window's.
+  if (auto fonts = engine::FontFamily::LoadDejaVuSans(); fonts.IsLoaded())
+    driver.scene().Module<engine::UiModule>().SetTextMeasurer(std::make_shared<engine::FontTextMeasurer>(fonts));
+  if (!BuildScene(driver.scene(), options)) return 2;
   int frames = options.frames > 0 ? options.frames : 600;
+  haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   int run = 0;
-  while (run < frames && !stopRequested) {
+  for (int i = 0; i < frames && !stopRequested; ++i, ++run) {
+    auto stepBegin = std::chrono::steady_clock::now();
     driver.Step();
-    ++run;
+    if (options.stats) {
+      haulhold::app::FrameLine line;
+      line.frame = i;
+      line.stepMilliseconds =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepBegin).count();
+      // No drawing here: what the window would draw, as instanced batches.
+      line.drawCalls = driver.scene().Module<engine::RenderWorld>().Stats().batches;
+      report.Add(line, false);
+    }
   }
-  frames = run;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("%s\n", engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
-                                     driver.scene().time().time, seconds, driver.scene().ObjectCount())
-                          .c_str());
+  if (options.stats) report.PrintSummary(false);
+  PrintSummary(run, driver.scene(), seconds);
+  return 0;
+}
+
+int RunWindow(const Options& options) {
+  engine::sdl::DriverConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.fullscreen = options.fullscreen;
+  config.scene.seed = options.seed.value_or(0);
+  if (options.screenshot) {
+    // A screenshot repeats exactly and needs no window on screen.
+    config.fixedDeltaTime = 1.0 / 60.0;
+    config.allowOffscreen = true;
+    config.openAudio = false;
+  }
+  std::string error;
+  auto driver = engine::sdl::Driver::Open(config, &error);
+  if (!driver) {
+    if (options.screenshot) {
+      std::fprintf(stderr, "haulhold: no screenshot: %s.\n", error.c_str());
+      return 1;
+    }
+    std::printf("No window (%s): running headless.\n", error.c_str());
+    return RunHeadless(options);
+  }
+  if (!BuildScene(driver->scene(), options)) return 2;
+
+  haulhold::app::FrameReport report;
+  auto begin = std::chrono::steady_clock::now();
+  if (options.screenshot) {
+    int frames = std::max(options.frames, 1);
+    for (int i = 0; i + 1 < frames; ++i) driver->Step();
+    engine::gl::Pixels pixels = driver->StepAndCapture();
+    if (!engine::gl::WritePng(pixels, *options.screenshot)) return 1;
+    std::printf("Wrote a %d x %d screenshot to %s.\n", pixels.width, pixels.height,
+                options.screenshot->string().c_str());
+  } else {
+    driver->Run(options.frames, [&](const engine::sdl::FrameTiming& t) {
+      if (!options.stats) return;
+      haulhold::app::FrameLine line;
+      line.frame = driver->FramesRun() - 1;
+      line.drawCalls = t.draw.drawCalls;
+      line.triangles = t.draw.triangles;
+      line.instances = t.draw.instances;
+      line.buildMilliseconds = t.draw.BuildMilliseconds();
+      line.drawCallMilliseconds = t.draw.drawCallMilliseconds;
+      line.frameMilliseconds = t.buildMilliseconds;
+      line.stepMilliseconds = t.stepMilliseconds;
+      line.swapMilliseconds = t.swapMilliseconds;
+      report.Add(line, true);
+    });
+    if (options.stats) report.PrintSummary(true);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  PrintSummary(driver->FramesRun(), driver->scene(), seconds);
   return 0;
 }
 
@@ -62,8 +158,18 @@ int main(int argc, char** argv) {
     std::printf("haulhold %s\n", HH_VERSION);
     return 0;
   }
+  if (options.scene == "list") {
+    std::printf("%s", haulhold::scenes::List().c_str());
+    return 0;
+  }
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogLevel::Debug);
   if (options.save.action != haulhold::app::SaveCommand::Action::None) return haulhold::app::RunSaveCommand(options);
-  if (!options.headless) engine::Log::Info("The game window comes with the desktop build; running headless.");
-  return RunHeadless(options);
+  if (options.headless) {
+    if (options.screenshot) {
+      std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
+      return 2;
+    }
+    return RunHeadless(options);
+  }
+  return RunWindow(options);
 }

@@ -26,7 +26,7 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     }
     bounds_ = Bounds((lo + hi) * 0.5f, hi - lo);
   }
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 template <class T>
@@ -36,7 +36,7 @@ bool Mesh::SetAttribute(std::vector<T>& into, std::vector<T>& from, const char* 
     return false;
   }
   into = std::move(from);
-  ++version_;
+  version_ = NextContentVersion();
   return true;
 }
 
@@ -56,7 +56,7 @@ void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
     }
   }
   triangles_ = std::move(triangles);
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 void Mesh::Clear() {
@@ -66,7 +66,7 @@ void Mesh::Clear() {
   uv_.clear();
   triangles_.clear();
   bounds_ = {};
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/math/vector3.h"
 #include "engine/render/bounds.h"
 #include "engine/render/color32.h"
+#include "engine/render/content_version.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ class Mesh {
   // Removes everything.
   void Clear();
 
-  // Grows with every change.
+  // Grows with every change; no other mesh or texture has the same (content_version.h).
   uint64_t Version() const { return version_; }
 
  private:
@@ -58,7 +59,7 @@ class Mesh {
   std::vector<Vector2> uv_;
   std::vector<uint32_t> triangles_;
   Bounds bounds_;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextContentVersion();
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void Texture2D::SetPixels(int width, int height, std::vector<Color32> pixels) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(pixels);
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 Color32 Texture2D::GetPixel(int x, int y) const {
@@ -34,19 +34,19 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, Color32 c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 void Texture2D::SetFilter(FilterMode f) {
   if (filter_ == f) return;
   filter_ = f;
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 void Texture2D::SetWrap(TextureWrapMode w) {
   if (wrap_ == w) return;
   wrap_ = w;
-  ++version_;
+  version_ = NextContentVersion();
 }
 
 }  // namespace engine

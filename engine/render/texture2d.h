@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/color32.h"
+#include "engine/render/content_version.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ class Texture2D {
   TextureWrapMode Wrap() const { return wrap_; }
   void SetWrap(TextureWrapMode w);
 
-  // Grows with every change.
+  // Grows with every change; no other mesh or texture has the same (content_version.h).
   uint64_t Version() const { return version_; }
 
  private:
@@ -44,7 +45,7 @@ class Texture2D {
   std::vector<Color32> pixels_;
   FilterMode filter_ = FilterMode::Bilinear;
   TextureWrapMode wrap_ = TextureWrapMode::Clamp;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextContentVersion();
 };
 
 }  // namespace engine

@@ -7,12 +7,12 @@
 namespace engine {
 
 float Text::PreferredWidth() const {
-  return scene().Module<UiModule>().textMeasurer().Measure(text, fontSize, lineSpacing, 0).x;
+  return scene().Module<UiModule>().textMeasurer().Measure(text, fontSize, lineSpacing, 0, fontStyle).x;
 }
 
 float Text::PreferredHeight() const {
   float wrap = horizontalOverflow == HorizontalWrapMode::Wrap ? rectTransform().Rect().width : 0;
-  return scene().Module<UiModule>().textMeasurer().Measure(text, fontSize, lineSpacing, wrap).y;
+  return scene().Module<UiModule>().textMeasurer().Measure(text, fontSize, lineSpacing, wrap, fontStyle).y;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // alignment; the desktop backend shapes it, the scene's text measurer sizes it.
 #include <string>
 
+#include "engine/ui/font_style.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_anchor.h"
 
@@ -15,6 +16,7 @@ class Text : public Graphic {
  public:
   std::string text;
   int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
   float lineSpacing = 1;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

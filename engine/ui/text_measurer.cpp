@@ -5,8 +5,8 @@
 
 namespace engine {
 
-Vector2 FixedAdvanceTextMeasurer::Measure(std::string_view text, int fontSize, float lineSpacing,
-                                          float wrapWidth) const {
+Vector2 FixedAdvanceTextMeasurer::Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth,
+                                          FontStyle) const {
   float step = advance_ * static_cast<float>(fontSize);
   int perLine = wrapWidth > 0 && step > 0 ? std::max(1, static_cast<int>(std::floor(wrapWidth / step))) : 0;
   int lines = 0, widest = 0;

@@ -4,23 +4,26 @@
 #include <string_view>
 
 #include "engine/math/vector2.h"
+#include "engine/ui/font_style.h"
 
 namespace engine {
 
 class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
-  // Width and height of `text` at `fontSize`, lines `lineSpacing` font sizes apart,
-  // wrapped at `wrapWidth` (no wrapping when it is 0 or less).
-  virtual Vector2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth) const = 0;
+  // Width and height of `text` at `fontSize` in `style`, lines `lineSpacing` line heights
+  // apart, wrapped at `wrapWidth` (no wrapping when it is 0 or less).
+  virtual Vector2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth,
+                          FontStyle style) const = 0;
 };
 
 // Every character (UTF-8 code point) advances `advance` font sizes; a line wraps at the
-// last character that fits.
+// last character that fits; a line is one font size high.
 class FixedAdvanceTextMeasurer : public TextMeasurer {
  public:
   explicit FixedAdvanceTextMeasurer(float advance = 0.5f) : advance_(advance) {}
-  Vector2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth) const override;
+  Vector2 Measure(std::string_view text, int fontSize, float lineSpacing, float wrapWidth,
+                  FontStyle style) const override;
 
  private:
   float advance_;

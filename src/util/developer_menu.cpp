@@ -24,6 +24,27 @@ void DeveloperMenu::Start() {
   AddButton("Logs", [this] { scene().Module<engine::LogConsole>().Toggle(); });
 }
 
+void DeveloperMenu::OnEnable() { scene().Module<engine::ImmediateGuiModule>().Add(*this); }
+
+void DeveloperMenu::OnDisable() {
+  if (auto* gui = scene().FindModule<engine::ImmediateGuiModule>()) gui->Remove(*this);
+}
+
+void DeveloperMenu::OnGUI(engine::ImmediateGui& gui) {
+  Layout layout = ComputeLayout();
+  if (gui.Button(layout.toggleButton, kToggleCaption)) ToggleMenu();
+  if (isVisible) DrawMenu(gui, layout);
+}
+
+void DeveloperMenu::DrawMenu(engine::ImmediateGui& gui, const Layout& layout) {
+  gui.Box(layout.box, kTitle);
+  gui.Label(layout.label, kWarning, engine::TextAnchor::UpperCenter);
+  // The layout was made before any action ran: an action that adds buttons shows them
+  // in the next pass.
+  for (size_t i = 0; i < layout.buttons.size() && i < buttons.size(); ++i)
+    if (gui.Button(layout.buttons[i], buttons[i].first)) Press(i);
+}
+
 void DeveloperMenu::Press(size_t index) {
   if (index >= buttons.size() || !buttons[index].second) return;
   // A copy: the action may add buttons.

@@ -1,7 +1,7 @@
 #pragma once
-// An on-screen menu of named developer actions. The immediate-mode interface pass draws
-// the layout below (screen pixels, origin at the top left) and calls ToggleMenu and Press
-// on clicks.
+// An on-screen menu of named developer actions, drawn in every immediate-mode interface
+// pass (the desktop's; headless runs have none) by the layout below (screen pixels,
+// origin at the top left); clicks call ToggleMenu and Press.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -10,10 +10,11 @@
 
 #include "engine/core/component.h"
 #include "engine/math/rect.h"
+#include "engine/ui/immediate_gui.h"
 
 namespace haulhold {
 
-class DeveloperMenu : public engine::Component {
+class DeveloperMenu : public engine::Component, public engine::IGuiHandler {
  public:
   static constexpr const char* kToggleCaption = "DevMenu";
   static constexpr const char* kTitle = "Developer Menu";
@@ -32,6 +33,12 @@ class DeveloperMenu : public engine::Component {
   void AddButton(std::string name, std::function<void()> code);
   // Adds "Logs", which opens or closes the in-game log console.
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The toggle button and, while the menu is visible, DrawMenu.
+  void OnGUI(engine::ImmediateGui& gui) override;
+  void DrawMenu(engine::ImmediateGui& gui, const Layout& layout);
 
   // A click on the toggle button.
   void ToggleMenu() { isVisible = !isVisible; }

@@ -19,6 +19,21 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(r.options.verbose);
 }
 
+TEST(CommandLine, ReadsTheWindowOptions) {
+  auto r = ParseCommandLine({"--size", "300x400", "--fullscreen", "--screenshot=shot.png", "--stats", "--scene",
+                             "gallery"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.width, 300);
+  EXPECT_EQ(r.options.height, 400);
+  EXPECT_TRUE(r.options.fullscreen);
+  EXPECT_EQ(r.options.screenshot, std::filesystem::path("shot.png"));
+  EXPECT_TRUE(r.options.stats);
+  EXPECT_EQ(r.options.scene, "gallery");
+  auto defaults = ParseCommandLine({});
+  EXPECT_EQ(defaults.options.width, 540);
+  EXPECT_EQ(defaults.options.height, 960);
+}
+
 TEST(CommandLine, BadInputNamesTheArgument) {
   struct Case {
     std::vector<std::string> args;
@@ -48,6 +63,12 @@ TEST(CommandLine, BadInputNamesTheArgument) {
       {{"save", "set", "", "int", "1"}, "save set needs a KEY of UTF-8 text"},
       {{"save", "set", "KovoCommitTimestamp", "int", "1"},
        "save set: KovoCommitTimestamp is the library's commit time and must stay a float"},
+      {{"--size", "540"}, "--size expects WIDTHxHEIGHT in pixels (1 to 16384 each), not '540'"},
+      {{"--size=0x960"}, "--size expects WIDTHxHEIGHT in pixels (1 to 16384 each), not '0x960'"},
+      {{"--size", "540x-9"}, "--size expects WIDTHxHEIGHT in pixels (1 to 16384 each), not '540x-9'"},
+      {{"--screenshot="}, "--screenshot needs a file name"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--stats=1"}, "--stats takes no value"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }
@@ -75,8 +96,9 @@ TEST(CommandLine, ReadsTheSaveCommands) {
 
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = haulhold::app::Usage();
-  for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose",
-                           "save show", "save set KEY TYPE VALUE", "save reset"})
+  for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose", "--size",
+                           "--fullscreen", "--screenshot", "--stats", "--scene", "save show", "save set KEY TYPE VALUE",
+                           "save reset"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -1,6 +1,8 @@
 // Developer tools: the point marker, the developer menu, the frame-rate setting.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/log_console.h"
 #include "engine/platform/headless/driver.h"
 #include "engine/services/quality_settings.h"
+#include "engine/ui/immediate_gui.h"
 #include "util/debug_x.h"
 #include "util/developer_menu.h"
 #include "util/fps_and_vsync.h"
@@ -39,6 +42,58 @@ TEST(DebugX, DrawPointAddsTheAxesThenTheOctahedronEdges) {
   EXPECT_EQ(lines.size(), 15u);  // two seconds of game time
   driver.RunFor(1);
   EXPECT_TRUE(lines.empty());
+}
+
+// Records what a pass draws and clicks the buttons it is told to.
+struct RecordingGui : engine::ImmediateGui {
+  bool Button(engine::Rect r, std::string_view caption) override {
+    drawn.push_back("button " + std::string(caption));
+    rects.push_back(r);
+    return clicks.erase(std::string(caption)) > 0;
+  }
+  void Box(engine::Rect r, std::string_view title) override {
+    drawn.push_back("box " + std::string(title));
+    rects.push_back(r);
+  }
+  void Label(engine::Rect r, std::string_view text, engine::TextAnchor a) override {
+    drawn.push_back("label " + std::string(text) + (a == engine::TextAnchor::UpperCenter ? " (upper centre)" : ""));
+    rects.push_back(r);
+  }
+  std::vector<std::string> drawn;
+  std::vector<engine::Rect> rects;
+  std::set<std::string> clicks;
+};
+
+TEST(DeveloperMenu, EachPassDrawsTheToggleAndWhileVisibleTheMenu) {
+  engine::headless::Driver driver;
+  engine::Scene& scene = driver.scene();
+  auto& menu = scene.CreateObject("dev").AddComponent<haulhold::DeveloperMenu>();
+  driver.Step();
+  auto& passes = scene.Module<engine::ImmediateGuiModule>();
+  RecordingGui gui;
+  passes.RunPass(gui);
+  EXPECT_EQ(gui.drawn, (std::vector<std::string>{"button DevMenu"}));
+
+  gui = {};
+  gui.clicks = {"DevMenu"};
+  passes.RunPass(gui);
+  EXPECT_TRUE(menu.isVisible);
+  EXPECT_EQ(gui.drawn, (std::vector<std::string>{"button DevMenu", "box Developer Menu",
+                                                 "label DONT USE IF DONT KNOW! (upper centre)", "button Logs"}));
+  haulhold::DeveloperMenu::Layout layout = menu.ComputeLayout();
+  EXPECT_EQ(gui.rects[1], layout.box);
+  EXPECT_EQ(gui.rects[3], layout.buttons[0]);
+
+  gui = {};
+  gui.clicks = {"Logs"};
+  passes.RunPass(gui);
+  EXPECT_TRUE(scene.Module<engine::LogConsole>().IsOpen());
+
+  // A disabled menu leaves the pass.
+  menu.SetEnabled(false);
+  gui = {};
+  passes.RunPass(gui);
+  EXPECT_TRUE(gui.drawn.empty());
 }
 
 TEST(DeveloperMenu, LogsButtonTogglesTheConsoleAndTheLayoutFollowsTheScreen) {

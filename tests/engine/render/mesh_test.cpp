@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/color32.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture2d.h"
 
 namespace {
 
@@ -55,6 +59,23 @@ TEST(Mesh, RefusesTrianglesAndAttributesThatDoNotFit) {
   m.SetColors(std::vector<Color32>(3, Color32::FromColor(Color::red())));
   EXPECT_GT(m.Version(), version);
   EXPECT_EQ(m.Colors()[2], Color32(255, 0, 0, 255));
+}
+
+// Backends keep uploads by address and version: a mesh made where a freed one lay, and
+// changed as often, must still not look like it.
+TEST(Mesh, VersionsAreNeverShared) {
+  std::vector<uint64_t> seen;
+  for (int i = 0; i < 3; ++i) {
+    auto mesh = std::make_unique<engine::Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    seen.push_back(mesh->Version());
+    engine::Texture2D texture(2, 2);
+    texture.SetPixel(0, 0, Color32(1, 2, 3));
+    seen.push_back(texture.Version());
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 TEST(Sprite, QuadCoversItsRectangleAroundThePivot) {

@@ -42,7 +42,7 @@ TEST_F(TextTest, HeadlessMeasuringGivesEveryCharacterHalfTheFontSize) {
 
 TEST_F(TextTest, ABackendsMeasurerReplacesTheHeadlessOne) {
   struct Wide : engine::TextMeasurer {
-    Vector2 Measure(std::string_view text, int fontSize, float, float) const override {
+    Vector2 Measure(std::string_view text, int fontSize, float, float, engine::FontStyle) const override {
       return {static_cast<float>(text.size() * fontSize), static_cast<float>(fontSize)};
     }
   };

@@ -1,0 +1,58 @@
+#include "app/scenes/scene_catalog.h"
+
+#include <charconv>
+
+namespace haulhold::scenes {
+
+namespace {
+
+std::vector<SceneEntry> MakeCatalog() {
+  std::vector<SceneEntry> c;
+  c.push_back({"gallery", "every material, particles, sprites, a price tag and the interface",
+               [](engine::Scene& scene, std::string_view argument, std::string& error) {
+                 if (!argument.empty()) {
+                   error = "the gallery takes no argument";
+                   return false;
+                 }
+                 BuildGallery(scene);
+                 return true;
+               }});
+  c.push_back({"items", "N resource items with their rings (items:N, 200 by default), for --stats",
+               [](engine::Scene& scene, std::string_view argument, std::string& error) {
+                 int count = 200;
+                 if (!argument.empty()) {
+                   auto [ptr, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), count);
+                   if (ec != std::errc() || ptr != argument.data() + argument.size() || count < 1 || count > 1000000) {
+                     error = "items expects a count from 1 to 1000000, not '" + std::string(argument) + "'";
+                     return false;
+                   }
+                 }
+                 BuildItems(scene, count);
+                 return true;
+               }});
+  return c;
+}
+
+}  // namespace
+
+const std::vector<SceneEntry>& Catalog() {
+  static const std::vector<SceneEntry> catalog = MakeCatalog();
+  return catalog;
+}
+
+const SceneEntry* Find(std::string_view choice, std::string_view& argument) {
+  size_t colon = choice.find(':');
+  std::string_view name = choice.substr(0, colon);
+  argument = colon == std::string_view::npos ? std::string_view() : choice.substr(colon + 1);
+  for (const SceneEntry& e : Catalog())
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+std::string List() {
+  std::string out;
+  for (const SceneEntry& e : Catalog()) out += "  " + e.name + std::string(e.name.size() < 10 ? 10 - e.name.size() : 1, ' ') + e.summary + "\n";
+  return out;
+}
+
+}  // namespace haulhold::scenes

@@ -1,0 +1,32 @@
+#pragma once
+// Scenes the executable can run instead of the game (`--scene NAME`, or `NAME:ARGUMENT`),
+// in the window or headless: the renderer's gallery, the load test, and whatever later
+// work adds here.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace haulhold::scenes {
+
+struct SceneEntry {
+  std::string name;
+  std::string summary;
+  // Builds into a fresh scene; false (the reason in `error`) for a bad argument.
+  std::function<bool(engine::Scene& scene, std::string_view argument, std::string& error)> build;
+};
+
+const std::vector<SceneEntry>& Catalog();
+// The entry named by `choice` ("items" or "items:20000"), with what follows the colon.
+const SceneEntry* Find(std::string_view choice, std::string_view& argument);
+// One line per scene, for `--scene list`.
+std::string List();
+
+void BuildGallery(engine::Scene& scene);
+void BuildItems(engine::Scene& scene, int count);
+
+}  // namespace haulhold::scenes

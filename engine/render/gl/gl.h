@@ -1,0 +1,5 @@
+#pragma once
+// GL entry points for this folder's own code; nothing outside engine/render/gl includes it.
+// Only what OpenGL 3.3 core and OpenGL ES 3.0 share is used, so the web build can take
+// the same code with the ES header line.
+#include <epoxy/gl.h>

@@ -1,0 +1,139 @@
+#include "engine/render/gl/gpu_cache.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/render/mesh.h"
+#include "engine/render/texture2d.h"
+
+namespace engine::gl {
+
+namespace {
+
+void Upload(const Mesh& mesh, GpuMesh& g) {
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  const size_t n = static_cast<size_t>(mesh.VertexCount());
+  g.hasNormals = mesh.Normals().size() == n && n > 0;
+  g.hasColors = mesh.Colors().size() == n && n > 0;
+  g.hasUv = mesh.Uv().size() == n && n > 0;
+  // One buffer: positions, then each attribute the mesh has.
+  size_t positions = n * sizeof(Vector3), normals = g.hasNormals ? n * sizeof(Vector3) : 0,
+         colors = g.hasColors ? n * 4 : 0, uvs = g.hasUv ? n * sizeof(Vector2) : 0;
+  std::vector<uint8_t> bytes(positions + normals + colors + uvs);
+  if (n > 0) std::memcpy(bytes.data(), mesh.Vertices().data(), positions);
+  if (normals) std::memcpy(bytes.data() + positions, mesh.Normals().data(), normals);
+  if (colors) std::memcpy(bytes.data() + positions + normals, mesh.Colors().data(), colors);
+  if (uvs) std::memcpy(bytes.data() + positions + normals + colors, mesh.Uv().data(), uvs);
+
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+  auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, offset(0));
+  if (g.hasNormals) {
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 0, offset(positions));
+  } else {
+    glDisableVertexAttribArray(kNormal);
+  }
+  if (g.hasColors) {
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, offset(positions + normals));
+  } else {
+    glDisableVertexAttribArray(kColor);
+  }
+  if (g.hasUv) {
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, 0, offset(positions + normals + colors));
+  } else {
+    glDisableVertexAttribArray(kUv);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(uint32_t)),
+               mesh.Triangles().data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh.Triangles().size());
+  g.bounds = mesh.GetBounds();
+  g.version = mesh.Version();
+}
+
+void Release(const GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ebo);
+}
+
+}  // namespace
+
+MeshCache::~MeshCache() {
+  for (auto& [mesh, g] : meshes_) Release(g);
+}
+
+const GpuMesh& MeshCache::Get(const Mesh& mesh, uint64_t frame) {
+  GpuMesh& g = meshes_[&mesh];
+  if (g.version != mesh.Version() || !g.vao) Upload(mesh, g);
+  g.lastFrame = frame;
+  return g;
+}
+
+void MeshCache::Evict(uint64_t frame, uint64_t frames) {
+  std::erase_if(meshes_, [&](auto& entry) {
+    if (entry.second.lastFrame + frames >= frame) return false;
+    Release(entry.second);
+    return true;
+  });
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [texture, e] : textures_) glDeleteTextures(1, &e.id);
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+GLuint TextureCache::White() {
+  if (!white_) {
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  return white_;
+}
+
+GLuint TextureCache::Get(const Texture2D* texture, uint64_t frame) {
+  if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return White();
+  Entry& e = textures_[texture];
+  e.lastFrame = frame;
+  if (e.id && e.version == texture->Version()) return e.id;
+  if (!e.id) glGenTextures(1, &e.id);
+  glBindTexture(GL_TEXTURE_2D, e.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Rows run from the bottom up in both the texture and GL.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->Pixels().data());
+  bool point = texture->Filter() == FilterMode::Point;
+  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  GLint wrap = texture->Wrap() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  e.version = texture->Version();
+  return e.id;
+}
+
+void TextureCache::Evict(uint64_t frame, uint64_t frames) {
+  std::erase_if(textures_, [&](auto& entry) {
+    if (entry.second.lastFrame + frames >= frame) return false;
+    glDeleteTextures(1, &entry.second.id);
+    return true;
+  });
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,74 @@
+#pragma once
+// Meshes and textures as GL objects, uploaded on first use and again whenever their
+// Version() moves; ones not drawn for a while are freed.
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/bounds.h"
+#include "engine/render/gl/gl.h"
+
+namespace engine {
+class Mesh;
+class Texture2D;
+}  // namespace engine
+
+namespace engine::gl {
+
+// Vertex attribute locations shared by the mesh programs.
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kColor = 2,
+  kUv = 3,
+  kModel = 4,     // four columns: 4..7
+  kProperty = 8,  // up to three slots: 8..10
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+  uint64_t version = 0;
+  bool hasNormals = false, hasColors = false, hasUv = false;
+  Bounds bounds;
+  uint64_t lastFrame = 0;
+};
+
+class MeshCache {
+ public:
+  MeshCache() = default;
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  const GpuMesh& Get(const Mesh& mesh, uint64_t frame);
+  // Frees what was not drawn in the last `frames` frames.
+  void Evict(uint64_t frame, uint64_t frames);
+  size_t Count() const { return meshes_.size(); }
+
+ private:
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+};
+
+class TextureCache {
+ public:
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture's GL name; a plain white one for none or an empty texture.
+  GLuint Get(const Texture2D* texture, uint64_t frame);
+  GLuint White();
+  void Evict(uint64_t frame, uint64_t frames);
+
+ private:
+  struct Entry {
+    GLuint id = 0;
+    uint64_t version = 0;
+    uint64_t lastFrame = 0;
+  };
+  std::unordered_map<const Texture2D*, Entry> textures_;
+  GLuint white_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,32 @@
+#pragma once
+// The debug lines of the development views, over the 3D picture (not hidden by it).
+#include <string_view>
+#include <vector>
+
+#include "engine/render/gl/frame_context.h"
+#include "engine/render/gl/program.h"
+
+namespace engine {
+class DebugLines;
+}
+
+namespace engine::gl {
+
+class LinePass {
+ public:
+  explicit LinePass(std::string_view header);
+  ~LinePass();
+  LinePass(const LinePass&) = delete;
+  LinePass& operator=(const LinePass&) = delete;
+
+  bool IsReady() const { return program_.IsReady(); }
+  void Draw(const DebugLines& lines, const FrameContext& frame);
+
+ private:
+  Program program_;
+  uint64_t appliedFrame_ = 0;
+  GLuint vao_ = 0, buffer_ = 0;
+  std::vector<float> data_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,150 @@
+#include "engine/render/gl/mesh_pass.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/render/gl/shaders.h"
+#include "engine/render/render_world.h"
+#include "engine/render/renderer.h"
+
+namespace engine::gl {
+
+namespace {
+constexpr int kMatrixFloats = 16;
+}  // namespace
+
+MeshPass::MeshPass(std::string_view header)
+    : materialKinds_(BuiltInKinds()), kinds_(materialKinds_.size()), batcher_(materialKinds_) {
+  for (size_t i = 0; i < materialKinds_.size(); ++i)
+    kinds_[i].program.Build(materialKinds_[i].shader, header, shaders::kMeshVertex, materialKinds_[i].fragment);
+  glGenBuffers(1, &instanceBuffer_);
+}
+
+MeshPass::~MeshPass() { glDeleteBuffers(1, &instanceBuffer_); }
+
+bool MeshPass::IsReady() const {
+  return std::all_of(kinds_.begin(), kinds_.end(), [](const Kind& k) { return k.program.IsReady(); });
+}
+
+void MeshPass::Prepare(const RenderWorld& world, const FrameContext& frame, MeshCache& meshes,
+                       TextureCache& textures) {
+  draws_.clear();
+  batcher_.Build(world.Renderers());
+  for (int shaderId : batcher_.UnknownShaders()) {
+    if (warnedShaders_[shaderId]) continue;
+    warnedShaders_[shaderId] = true;
+    for (const InstanceRun& run : batcher_.Runs())
+      if (run.shaderId == shaderId) {
+        std::string name = run.material ? run.material->ShaderName() : std::string(run.first->DefaultShader());
+        Log::Warning(Format("Renderer: no shader '{0}'; drawing it as 'lit'.", name));
+        break;
+      }
+  }
+
+  // Meshes and textures first: uploading them binds their own buffers.
+  const auto& runs = batcher_.Runs();
+  for (const InstanceRun& run : runs) {
+    const MaterialKind& kind = materialKinds_[static_cast<size_t>(run.kind)];
+    Draw d;
+    d.kind = run.kind;
+    d.mesh = &meshes.Get(*run.mesh, frame.frame);
+    d.texture = textures.Get(run.texture, frame.frame);
+    d.hasTexture = run.texture != nullptr;
+    d.offset = run.offset * sizeof(float);
+    d.count = run.count;
+    d.sortingOrder = run.sortingOrder;
+    // The sky and the sea stay opaque whatever their alpha says.
+    d.blended = kind.alwaysBlended || (run.translucent && kind.shader != std::string_view("water") &&
+                                       kind.shader != std::string_view("sky"));
+    draws_.push_back(d);
+  }
+
+  // One buffer for the frame's instances, orphaned so the driver need not wait for the
+  // last frame's draws; each run goes up straight from where it was packed.
+  auto bytes = static_cast<GLsizeiptr>(batcher_.TotalFloats() * sizeof(float));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const MaterialKind& kind = materialKinds_[static_cast<size_t>(runs[i].kind)];
+    const size_t floats =
+        static_cast<size_t>(runs[i].count) * static_cast<size_t>(InstanceBatcher::FloatsPerInstance(kind));
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runs[i].offset * sizeof(float)),
+                    static_cast<GLsizeiptr>(floats * sizeof(float)), batcher_.RunData(i));
+  }
+  std::erase_if(draws_, [](const Draw& d) { return d.mesh->indexCount == 0; });
+}
+
+void MeshPass::Issue(const Draw& d, const FrameContext& frame) {
+  Kind& k = kinds_[static_cast<size_t>(d.kind)];
+  const MaterialKind& kind = materialKinds_[static_cast<size_t>(d.kind)];
+  k.program.Use();
+  frame.Apply(k.program, k.appliedFrame);
+  const Bounds& b = d.mesh->bounds;
+  glUniform4f(k.program.Location("uLocalBounds"), b.center.x, b.center.y, b.extents.x, b.extents.y);
+  k.program.Set("uHasTexture", d.hasTexture ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, d.texture);
+  if (kind.cullBackFaces)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+
+  glBindVertexArray(d.mesh->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const int slots = kind.SlotCount();
+  const auto stride = static_cast<GLsizei>(sizeof(float) * static_cast<size_t>(kMatrixFloats + 4 * slots));
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(kModel + i);
+    glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(d.offset + sizeof(float) * 4 * i));
+    glVertexAttribDivisor(kModel + i, 1);
+  }
+  for (GLuint i = 0; i < 3; ++i) {
+    if (static_cast<int>(i) < slots) {
+      glEnableVertexAttribArray(kProperty + i);
+      glVertexAttribPointer(kProperty + i, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(d.offset + sizeof(float) * (kMatrixFloats + 4 * i)));
+      glVertexAttribDivisor(kProperty + i, 1);
+    } else {
+      glDisableVertexAttribArray(kProperty + i);
+    }
+  }
+  // Meshes without colours are white.
+  if (!d.mesh->hasColors) glVertexAttrib4f(kColor, 1, 1, 1, 1);
+  if (!d.mesh->hasNormals) glVertexAttrib3f(kNormal, 0, 0, 0);
+  if (!d.mesh->hasUv) glVertexAttrib2f(kUv, 0, 0);
+  frame.Count(static_cast<int64_t>(d.mesh->indexCount / 3) * d.count, d.count, [&] {
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, d.count);
+  });
+}
+
+void MeshPass::DrawOpaque(const FrameContext& frame) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (const Draw& d : draws_)
+    if (!d.blended) Issue(d, frame);
+}
+
+void MeshPass::DrawBlended(const FrameContext& frame) {
+  std::vector<const Draw*> blended;
+  for (const Draw& d : draws_)
+    if (d.blended) blended.push_back(&d);
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const Draw* a, const Draw* b) { return a->sortingOrder < b->sortingOrder; });
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const Draw* d : blended) Issue(*d, frame);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,61 @@
+#pragma once
+// Mesh and sprite renderers drawn instanced: one draw per mesh and material kind (the
+// InstanceBatcher's runs), each instance with its world matrix and material values.
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/frame_context.h"
+#include "engine/render/gl/gpu_cache.h"
+#include "engine/render/gl/instance_batcher.h"
+#include "engine/render/gl/material_kinds.h"
+#include "engine/render/gl/program.h"
+
+namespace engine {
+class RenderWorld;
+}
+
+namespace engine::gl {
+
+class MeshPass {
+ public:
+  explicit MeshPass(std::string_view header);
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+
+  bool IsReady() const;
+  // Groups and packs this frame's renderers and uploads their instances.
+  void Prepare(const RenderWorld& world, const FrameContext& frame, MeshCache& meshes, TextureCache& textures);
+  void DrawOpaque(const FrameContext& frame);
+  // Blended kinds (and meshes tinted see-through), by sorting order.
+  void DrawBlended(const FrameContext& frame);
+
+ private:
+  struct Kind {
+    Program program;
+    uint64_t appliedFrame = 0;
+  };
+  struct Draw {
+    int kind;
+    const GpuMesh* mesh;
+    GLuint texture;
+    bool hasTexture;
+    size_t offset;  // bytes into the instance buffer
+    int count;
+    int sortingOrder;
+    bool blended;
+  };
+
+  void Issue(const Draw& d, const FrameContext& frame);
+
+  std::vector<MaterialKind> materialKinds_;
+  std::vector<Kind> kinds_;  // one program per material kind, in the same order
+  InstanceBatcher batcher_;
+  std::unordered_map<int, bool> warnedShaders_;
+  std::vector<Draw> draws_;
+  GLuint instanceBuffer_ = 0;
+  GLsizeiptr instanceCapacity_ = 0;
+};
+
+}  // namespace engine::gl

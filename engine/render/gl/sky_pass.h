@@ -1,0 +1,29 @@
+#pragma once
+// The sky box behind the scene: the "sky" material's gradient over the whole screen.
+#include <string_view>
+
+#include "engine/render/gl/frame_context.h"
+#include "engine/render/gl/program.h"
+
+namespace engine {
+class Material;
+}
+
+namespace engine::gl {
+
+class SkyPass {
+ public:
+  explicit SkyPass(std::string_view header);
+  ~SkyPass();
+  SkyPass(const SkyPass&) = delete;
+  SkyPass& operator=(const SkyPass&) = delete;
+
+  bool IsReady() const { return program_.IsReady(); }
+  void Draw(const Material& sky, const FrameContext& frame);
+
+ private:
+  Program program_;
+  GLuint vao_ = 0;  // core contexts draw nothing without one
+};
+
+}  // namespace engine::gl
