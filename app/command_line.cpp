@@ -82,6 +82,8 @@ std::string Usage() {
          "                    $XDG_DATA_HOME/haulhold or ~/.local/share/haulhold)\n"
          "  --seed N          seed the game's random draws with N (0 to 2^64-1)\n"
          "  --headless        run without a window or sound\n"
+         "  --autoplay        the game plays itself (without a display, it always does)\n"
+         "  --sandbox         the sandbox scene (the same as --scene sandbox; the default for now)\n"
          "  --frames N        stop after N frames (N >= 1) and print a summary\n"
          "  --size WxH        the window's size in pixels (default 540x960)\n"
          "  --fullscreen      start in fullscreen (F11 switches)\n"
@@ -142,6 +144,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--verbose") {
       if (!noValue(arg)) return r;
       o.verbose = true;
+    } else if (arg == "--autoplay") {
+      if (!noValue(arg)) return r;
+      o.autoplay = true;
+    } else if (arg == "--sandbox") {
+      if (!noValue(arg)) return r;
+      o.sandbox = true;
     } else if (arg == "--data-dir") {
       if (!takeValue(arg)) return r;
       if (value.empty()) {

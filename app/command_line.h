@@ -22,6 +22,7 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool verbose = false;
+  bool autoplay = false;  // the game plays itself
   std::optional<std::filesystem::path> dataDir;
   std::optional<uint64_t> seed;
   int frames = -1;  // -1: run until the game ends
@@ -30,6 +31,7 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;  // after the last frame, a PNG here; then exit
   bool stats = false;  // per-frame draw calls, triangles and build time
   std::string scene;   // a scene of the catalogue by name (empty: the game)
+  bool sandbox = false;  // --sandbox: the same as --scene sandbox
   std::vector<std::string> command;  // words such as "save show"
   SaveCommand save;
 };

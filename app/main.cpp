@@ -11,6 +11,7 @@
 #include "app/frame_report.h"
 #include "app/save_commands.h"
 #include "app/scenes/scene_catalog.h"
+#include "scene/sandbox_runner.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless/driver.h"
@@ -35,20 +36,22 @@ void RequestStop(int) { stopRequested = true; }
 // What every run puts in its scene: the save folder, then the chosen scene.
 bool BuildScene(engine::Scene& scene, const Options& options) {
   scene.AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir));
-  if (options.scene.empty()) return true;
+  std::string choice = options.scene.empty() ? std::string(haulhold::scenes::kDefaultScene) : options.scene;
   std::string_view argument;
-  const haulhold::scenes::SceneEntry* entry = haulhold::scenes::Find(options.scene, argument);
+  const haulhold::scenes::SceneEntry* entry = haulhold::scenes::Find(choice, argument);
   std::string error;
-  if (!entry) error = "there is no scene '" + options.scene + "'";
-  if (entry && entry->build(scene, argument, error)) return true;
+  if (!entry) error = "there is no scene '" + choice + "'";
+  if (entry && entry->build(scene, argument, options.autoplay, error)) return true;
   std::fprintf(stderr, "haulhold: --scene: %s. The scenes:\n%s", error.c_str(), haulhold::scenes::List().c_str());
   return false;
 }
 
 void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
-  std::printf("%s\n", engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
-                                     scene.time().time, seconds, scene.ObjectCount())
-                          .c_str());
+  std::string line = engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
+                                    scene.time().time, seconds, scene.ObjectCount());
+  if (auto* runner = scene.FindObjectOfType<haulhold::SandboxRunner>())
+    line += engine::Format(" The character stacked {0} items.", runner->Picked());
+  std::printf("%s\n", line.c_str());
 }
 
 int RunHeadless(const Options& options) {
@@ -104,8 +107,10 @@ int RunWindow(const Options& options) {
       std::fprintf(stderr, "haulhold: no screenshot: %s.\n", error.c_str());
       return 1;
     }
-    std::printf("No window (%s): running headless.\n", error.c_str());
-    return RunHeadless(options);
+    std::printf("No window (%s): running headless, the game playing itself.\n", error.c_str());
+    Options headless = options;
+    headless.autoplay = true;
+    return RunHeadless(headless);
   }
   if (!BuildScene(driver->scene(), options)) return 2;
 

@@ -2,14 +2,32 @@
 
 #include <charconv>
 
+#include "scene/sandbox.h"
+
 namespace haulhold::scenes {
 
 namespace {
 
+bool ParseCount(std::string_view text, int& count) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return ec == std::errc() && ptr == text.data() + text.size() && count >= 0 && count <= 1000000;
+}
+
 std::vector<SceneEntry> MakeCatalog() {
   std::vector<SceneEntry> c;
+  c.push_back({"sandbox", "the island, a character to steer that stacks the items it runs over (sandbox:N items, 200)",
+               [](engine::Scene& scene, std::string_view argument, bool autoplay, std::string& error) {
+                 SandboxOptions options;
+                 options.autopilot = autoplay;
+                 if (!argument.empty() && !ParseCount(argument, options.items)) {
+                   error = "sandbox expects a count of items from 0 to 1000000, not '" + std::string(argument) + "'";
+                   return false;
+                 }
+                 BuildSandbox(scene, options);
+                 return true;
+               }});
   c.push_back({"gallery", "every material, particles, sprites, a price tag and the interface",
-               [](engine::Scene& scene, std::string_view argument, std::string& error) {
+               [](engine::Scene& scene, std::string_view argument, bool, std::string& error) {
                  if (!argument.empty()) {
                    error = "the gallery takes no argument";
                    return false;
@@ -18,7 +36,7 @@ std::vector<SceneEntry> MakeCatalog() {
                  return true;
                }});
   c.push_back({"items", "N resource items with their rings (items:N, 200 by default), for --stats",
-               [](engine::Scene& scene, std::string_view argument, std::string& error) {
+               [](engine::Scene& scene, std::string_view argument, bool, std::string& error) {
                  int count = 200;
                  if (!argument.empty()) {
                    auto [ptr, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), count);

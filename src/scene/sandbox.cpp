@@ -42,7 +42,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr int kPlayerFraction = 0;  // blue
-const Vector3 kBuildingAt{7, 0, 9};
+const Vector3 kBuildingAt{5, 0, 4};
 const Vector3 kRunnerStart{0, 0, -4};
 
 // The grass grows with the number of items so that a big load still has room.
@@ -130,6 +130,10 @@ SandboxRunner& AddRunner(engine::Scene& scene, ArtLibrary& art, bool autopilot) 
   runner.AddComponent<engine::SphereCollider>(1.0f, Vector3{0, 0.6f, 0}).SetIsTrigger(true);
   auto& backpack = runner.AddComponent<Backpack>();
   backpack.holder = &look.backpackHolder->gameObject();
+  // A tall stack on the back reads better than a wide one.
+  backpack.widthCount = 2;
+  backpack.depthCount = 2;
+  backpack.heightCount = 30;
   auto& r = runner.AddComponent<SandboxRunner>();
   r.mover = &mover;
   r.animator = look.animator;
@@ -141,9 +145,9 @@ SandboxRunner& AddRunner(engine::Scene& scene, ArtLibrary& art, bool autopilot) 
 void AddCamera(engine::Scene& scene, SandboxRunner& runner) {
   GameObject& cam = scene.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
-  Vector3 offset{0, 14, -11};
+  Vector3 offset{0, 11, -13};
   cam.transform().SetPosition(runner.transform().Position() + offset);
-  cam.transform().SetRotation(Quaternion::Euler(50, 0, 0));
+  cam.transform().SetRotation(Quaternion::Euler(36, 0, 0));
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.SetFieldOfView(50);
   auto& agent = cam.AddComponent<CameraAgent>();

@@ -69,6 +69,8 @@ void SandboxRunner::OnTriggerEnter(engine::Collider& other) {
   BackpackItem* item = other.gameObject().GetComponent<BackpackItem>();
   if (!pack || !item || item->IsPicked() || pack->IsFull()) return;
   other.SetEnabled(false);  // picked: no more contacts
+  // A carried item shows no outline.
+  if (engine::Transform* highlight = other.transform().Find("Highlight")) highlight->gameObject().SetActive(false);
   pack->AddItem(item, flightTime, engine::Vector3::zero());
   ++picked_;
 }

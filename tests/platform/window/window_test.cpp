@@ -32,6 +32,9 @@
 #include "engine/ui/rect_transform.h"
 #include "tests/platform/window/window_fixture.h"
 #include "util/developer_menu.h"
+#include "art/palette.h"
+#include "scene/sandbox.h"
+#include "scene/sandbox_runner.h"
 
 namespace window_test {
 namespace {
@@ -169,6 +172,31 @@ TEST_F(WindowTest, AResizedWindowKeepsTheCanvasAnchored) {
   EXPECT_TRUE(magenta(At(p, 719, 0)));
   EXPECT_TRUE(magenta(At(p, 720 - side + 1, side - 2)));
   EXPECT_FALSE(magenta(At(p, 720 - side - 2, side + 2)));
+}
+
+TEST_F(WindowTest, TheSandboxShowsItsCharacterInItsTeamColourAndItsCounter) {
+  ASSERT_NO_FATAL_FAILURE(Open(360, 640));
+  haulhold::SandboxOptions options;
+  options.autopilot = true;
+  haulhold::BuildSandbox(scene(), options);
+  engine::gl::Pixels p;
+  for (int i = 0; i < 120; ++i) p = Frame();  // two seconds: it has run and stacked a few
+  auto* runner = scene().FindObjectOfType<haulhold::SandboxRunner>();
+  ASSERT_NE(runner, nullptr);
+  EXPECT_GT(runner->Picked(), 0);
+
+  // The team's blue, shaded, around the character near the middle of the screen.
+  Vector2 at = OnScreen(scene(), runner->transform().Position() + Vector3{0, 1, 0});
+  EXPECT_NEAR(at.x, 180, 90);
+  EXPECT_NEAR(at.y, 320, 160);
+  Color team = haulhold::FractionColor(0);
+  auto blue = [&](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 30 && team.b > team.r; };
+  int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  EXPECT_GT(Count(p, x - 40, y - 60, x + 40, y + 40, blue), 200) << "around " << at.x << ", " << at.y;
+
+  // The counter "N / 120" in white below the title (rows 20 to 60), at the top left.
+  auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  EXPECT_GT(Count(p, 60, 70, 220, 100, white), 100);
 }
 
 TEST_F(WindowTest, RingsShowTheirSectorAndTerritoriesTheirBands) {
