@@ -1,5 +1,10 @@
 #include "engine/audio/openal_backend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -12,6 +17,31 @@
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+// Sends stderr to /dev/null while it lives (the library opens devices synchronously).
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+}  // namespace
 
 struct OpenAlBackend::State {
   struct Buffer {
@@ -145,7 +175,12 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const OpenAlOptions& options,
                   ALC_FREQUENCY, options.frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
     state->loopback = true;
   } else {
-    state->device = alcOpenDevice(name);
+    {
+      // The sound libraries print their own complaints about a missing device; the
+      // player gets our one line instead.
+      QuietStderr quiet;
+      state->device = alcOpenDevice(name);
+    }
     if (!state->device) return fail(Format("{0} did not open", shown));
   }
 

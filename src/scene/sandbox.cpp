@@ -11,6 +11,7 @@
 #include "art/resources.h"
 #include "camera/camera_agent.h"
 #include "camera/camera_controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
@@ -42,6 +43,18 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr int kPlayerFraction = 0;  // blue
+
+// Plays its clip in a loop from the first frame.
+class SandboxMusic : public engine::Component {
+ public:
+  std::shared_ptr<const engine::AudioClip> clip;
+  void Start() override {
+    auto& source = gameObject().AddComponent<engine::AudioSource>(clip);
+    source.SetLoop(true);
+    source.SetVolume(0.35f);
+    source.Play();
+  }
+};
 const Vector3 kBuildingAt{5, 0, 4};
 const Vector3 kRunnerStart{0, 0, -4};
 
@@ -139,6 +152,8 @@ SandboxRunner& AddRunner(engine::Scene& scene, ArtLibrary& art, bool autopilot) 
   r.animator = look.animator;
   r.backpack = &backpack;
   r.autopilot = autopilot;
+  r.sounds = &runner.AddComponent<engine::AudioSource>();
+  r.pickClip = art.GetClip("coins");
   return r;
 }
 
@@ -208,6 +223,10 @@ void AddInterface(engine::Scene& scene, ArtLibrary& art, SandboxRunner& runner) 
   auto& hud = counter.AddComponent<SandboxHud>();
   hud.label = &counterText;
   hud.runner = &runner;
+
+  // A music loop under it all.
+  auto& music = scene.CreateObject("Music").AddComponent<SandboxMusic>();
+  music.clip = art.GetClip("music");
 
   GameObject& events = scene.CreateObject("EventSystem");
   events.AddComponent<engine::EventSystem>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
@@ -73,6 +74,10 @@ void SandboxRunner::OnTriggerEnter(engine::Collider& other) {
   if (engine::Transform* highlight = other.transform().Find("Highlight")) highlight->gameObject().SetActive(false);
   pack->AddItem(item, flightTime, engine::Vector3::zero());
   ++picked_;
+  if (engine::AudioSource* source = sounds.Get(); source && pickClip) {
+    source->SetPitch(random().Range(0.95f, 1.1f));
+    source->PlayOneShot(pickClip, 0.35f);
+  }
 }
 
 }  // namespace haulhold

@@ -4,6 +4,8 @@
 // shows it through its animator, and stacks every resource item it touches in its
 // backpack. The level's own player and bots come later; this is the smallest thing
 // that shows the pieces working together.
+#include <memory>
+
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/math/vector2.h"
@@ -11,8 +13,10 @@
 #include "game/carrying/backpack.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class ParticleSystem;
-}
+}  // namespace engine
 
 namespace haulhold {
 
@@ -28,6 +32,9 @@ class SandboxRunner : public engine::Component {
   engine::Ref<Backpack> backpack;
   // Puffs when the runner walks into the building.
   engine::Ref<engine::ParticleSystem> puff;
+  // A chime for every item stacked.
+  engine::Ref<engine::AudioSource> sounds;
+  std::shared_ptr<const engine::AudioClip> pickClip;
 
   int Picked() const { return picked_; }
   // The stick this frame (the joystick's, or the autopilot's).
