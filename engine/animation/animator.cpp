@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/name_hash.h"
 #include "engine/core/scene.h"
 
 namespace engine {
 
 int Animator::StringToHash(std::string_view name) {
-  // FNV-1a: stable across runs and platforms.
-  uint32_t h = 2166136261u;
-  for (char c : name) {
-    h ^= static_cast<uint8_t>(c);
-    h *= 16777619u;
-  }
-  return static_cast<int>(h);
+  return NameHash(name);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
