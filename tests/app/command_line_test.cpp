@@ -97,7 +97,7 @@ TEST(CommandLine, ReadsTheSaveCommands) {
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = haulhold::app::Usage();
   for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose", "--size",
-                           "--fullscreen", "--screenshot", "--stats", "--scene", "save show", "save set KEY TYPE VALUE",
+                           "--fullscreen", "--screenshot", "--stats", "--scene", "--autoplay", "--sandbox", "save show", "save set KEY TYPE VALUE",
                            "save reset"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
