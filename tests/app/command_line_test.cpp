@@ -69,6 +69,8 @@ TEST(CommandLine, BadInputNamesTheArgument) {
       {{"--screenshot="}, "--screenshot needs a file name"},
       {{"--scene"}, "--scene needs a value"},
       {{"--stats=1"}, "--stats takes no value"},
+      {{"--sandbox", "--scene", "gallery"}, "--sandbox and --scene gallery: choose one"},
+      {{"--autoplay=yes"}, "--autoplay takes no value"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }
