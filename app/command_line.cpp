@@ -211,6 +211,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.command.emplace_back(arg);
     }
   }
+  if (o.sandbox && !o.scene.empty() && o.scene != "sandbox") {
+    r.error = "--sandbox and --scene " + o.scene + ": choose one";
+    return r;
+  }
+  if (o.sandbox) o.scene = "sandbox";
   if (!o.command.empty()) r.error = ParseCommand(o.command, o.save);
   return r;
 }
