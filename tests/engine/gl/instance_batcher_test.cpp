@@ -210,6 +210,16 @@ TEST_F(InstanceBatcherTest, OnlyWhatChangedIsPackedAgain) {
   ExpectSameAsPackedAfresh();
 }
 
+// A second batcher that took the world's changes leaves the first one to pack all again.
+TEST_F(InstanceBatcherTest, ChangesTakenByAnotherBatcherAreNotLost) {
+  PackFourItems();
+  scene.Find("log2")->transform().SetPosition({7, 7, 7});
+  engine::gl::InstanceBatcher other{kinds};
+  other.Build(World());
+  batcher.Build(World());
+  ExpectSameAsPackedAfresh();
+}
+
 // Every change shows in the next frame's packed data.
 TEST_F(InstanceBatcherTest, AChangeShowsInTheNextFramesInstances) {
   struct Case {
