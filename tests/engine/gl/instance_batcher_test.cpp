@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -61,8 +63,14 @@ struct Packing {
   std::vector<float> Data(const engine::gl::InstanceBatcher& b, size_t run) const {
     return {b.RunData(run), b.RunData(run) + Floats(b.Runs()[run])};
   }
-  // What the batcher kept and packed again equals what packing everything afresh gives.
+  // The batches packed are those grouping from scratch makes, and what the batcher kept
+  // and packed again equals what packing everything afresh gives.
   void ExpectSameAsPackedAfresh() {
+    std::multiset<std::tuple<const engine::Mesh*, int, int, int>> runs, grouped;
+    for (const auto& run : batcher.Runs()) runs.insert({run.mesh, run.shaderId, run.sortingOrder, run.count});
+    for (const auto& b : engine::BatchRenderers(World().Renderers()))
+      grouped.insert({b.key.mesh, b.key.shaderId, b.key.sortingOrder, static_cast<int>(b.renderers.size())});
+    EXPECT_EQ(runs, grouped);
     engine::gl::InstanceBatcher fresh{kinds};
     fresh.Build(World());
     ASSERT_EQ(batcher.Runs().size(), fresh.Runs().size());
@@ -79,13 +87,13 @@ struct Packing {
     }
   }
 
-  // Four logs ("log0".."log3"; 0 and 1 with their own colours, 1 see-through) with a
-  // ring on each, packed once.
+  // Four logs ("log0".."log3", in slots 0..3; 0 and 3 with their own colours, 3
+  // see-through) with a ring on each, packed once.
   void PackFourItems() {
     for (int i = 0; i < 4; ++i) {
       auto& log = Item(mesh, wood, {static_cast<float>(i), 0, 0});
       log.gameObject().SetName("log" + std::to_string(i));
-      if (i < 2) log.GetMaterial().SetColor("_Color", Color(1, 0.5f, 0, i == 1 ? 0.5f : 1));
+      if (i == 0 || i == 3) log.GetMaterial().SetColor("_Color", Color(1, 0.5f, 0, i == 3 ? 0.5f : 1));
       Ring({static_cast<float>(i), 0, 0}, 0, 0, Color::red(), Color::white(), &log.transform());
     }
     driver.Step();
@@ -242,13 +250,13 @@ TEST_F(InstanceBatcherTest, AChangeShowsInTheNextFramesInstances) {
        }},
       {"see-through log made opaque",
        [](Packing& t) {
-         t.scene.Find("log1")->GetComponent<engine::MeshRenderer>()->GetMaterial().SetColor("_Color", Color::red());
+         t.scene.Find("log3")->GetComponent<engine::MeshRenderer>()->GetMaterial().SetColor("_Color", Color::red());
        }},
       {"re-meshed",
        [](Packing& t) { t.scene.Find("log0")->GetComponent<engine::MeshFilter>()->SetSharedMesh(Triangle()); }},
       {"disabled (the last log takes its slot)",
        [](Packing& t) { t.scene.Find("log1")->GetComponent<engine::MeshRenderer>()->SetEnabled(false); }},
-      {"the last log disabled",
+      {"the last log, see-through, disabled",
        [](Packing& t) { t.scene.Find("log3")->GetComponent<engine::MeshRenderer>()->SetEnabled(false); }},
       {"destroyed",
        [](Packing& t) {
