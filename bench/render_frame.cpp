@@ -92,7 +92,7 @@ BENCHMARK(BM_PackChanges)
     ->Args({20000, 150})
     ->Args({20000, 2000})
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DrawFrame(benchmark::State& state) {
   engine::sdl::DriverConfig config;
