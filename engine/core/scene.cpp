@@ -443,10 +443,10 @@ void Scene::DestroyNow(GameObject& root) {
       c->destroyed_ = true;
       c->MarkDead();
     }
-    if (o->transform_.queued_) {
-      std::erase(changedTransforms_, &o->transform_);
-      o->transform_.queued_ = false;
-    }
+    Transform& t = o->transform_;
+    for (int ch = 0; ch < kTransformWatchChannels; ++ch)
+      if (t.queued_ & (1u << ch)) changedTransforms_[ch][static_cast<size_t>(t.queuedAt_[ch])] = nullptr;
+    t.queued_ = 0;
     o->destroyed_ = true;
     o->MarkDead();
   }
@@ -488,16 +488,23 @@ void Scene::CompactLists() {
   listsDirty_ = false;
 }
 
-void Scene::NoteTransformChanged(Transform& t) {
-  if (t.queued_) return;
-  t.queued_ = true;
-  changedTransforms_.push_back(&t);
+void Scene::NoteTransformChanged(Transform& t, uint8_t channels) {
+  for (int ch = 0; ch < kTransformWatchChannels; ++ch) {
+    const auto bit = static_cast<uint8_t>(1u << ch);
+    if (!(channels & bit) || (t.queued_ & bit)) continue;
+    t.queued_ |= bit;
+    t.queuedAt_[ch] = static_cast<int>(changedTransforms_[ch].size());
+    changedTransforms_[ch].push_back(&t);
+  }
 }
 
-std::vector<Transform*> Scene::TakeChangedTransforms() {
-  std::vector<Transform*> out = std::move(changedTransforms_);
-  changedTransforms_.clear();
-  for (Transform* t : out) t->queued_ = false;
+std::vector<Transform*> Scene::TakeChangedTransforms(TransformWatch channel) {
+  const int ch = static_cast<int>(channel);
+  const auto bit = static_cast<uint8_t>(1u << ch);
+  std::vector<Transform*> out = std::move(changedTransforms_[ch]);
+  changedTransforms_[ch].clear();
+  std::erase(out, nullptr);
+  for (Transform* t : out) t->queued_ = static_cast<uint8_t>(t->queued_ & ~bit);
   return out;
 }
 

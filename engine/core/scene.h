@@ -142,8 +142,9 @@ class Scene {
   // Adds a step to a phase; steps of a phase run in the order they were added.
   void AddStep(Phase phase, std::function<void()> step);
 
-  // Watched transforms whose world placement changed since the last call.
-  std::vector<Transform*> TakeChangedTransforms();
+  // Transforms watched on `channel` whose world placement changed since the channel's
+  // last call, each once.
+  std::vector<Transform*> TakeChangedTransforms(TransformWatch channel);
 
  private:
   friend class GameObject;
@@ -173,7 +174,7 @@ class Scene {
   void DestroyComponentNow(Component& c);
   void ForgetComponent(Component& c);
   void CompactLists();
-  void NoteTransformChanged(Transform& t);
+  void NoteTransformChanged(Transform& t, uint8_t channels);
   void TearDown();
   bool Building() const { return buildDepth_ > 0 || !started_; }
 
@@ -196,7 +197,8 @@ class Scene {
     double at;
   };
   std::vector<TimedDestroy> timedDestroys_;
-  std::vector<Transform*> changedTransforms_;
+  // Per watch channel; a destroyed transform's entry is cleared to null in place.
+  std::vector<Transform*> changedTransforms_[kTransformWatchChannels];
 
   struct ModuleSlot {
     const void* type;

@@ -98,7 +98,7 @@ void Transform::MarkDirty() {
   // If this transform is dirty, so is everything below it, but watched ones below may
   // have been read (and cleaned) since: walk the whole subtree.
   dirty_ = true;
-  if (watched_) owner_->scene().NoteTransformChanged(*this);
+  if (uint8_t fresh = watched_ & ~queued_) owner_->scene().NoteTransformChanged(*this, fresh);
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -188,9 +188,15 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
-void Transform::SetWatched(bool watched) {
-  watched_ = watched;
-  if (watched) owner_->scene().NoteTransformChanged(*this);
+void Transform::SetWatched(TransformWatch channel, bool watched) {
+  const auto bit = static_cast<uint8_t>(1u << static_cast<int>(channel));
+  if (!watched) {
+    // Left in the list if queued: the channel's next take still reports it once.
+    watched_ = static_cast<uint8_t>(watched_ & ~bit);
+    return;
+  }
+  watched_ |= bit;
+  if (!(queued_ & bit)) owner_->scene().NoteTransformChanged(*this, bit);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent, with the
 // ordered list of its children. World values are cached and recomputed on demand.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace engine {
 
 class GameObject;
 class Scene;
+
+// The parts of the engine that follow transforms' moves. Each channel has its own list
+// of changes in the scene (Scene::TakeChangedTransforms), so each drains only its own.
+enum class TransformWatch { Physics, Rendering };
+inline constexpr int kTransformWatchChannels = 2;
 
 class Transform {
  public:
@@ -79,10 +85,11 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
-  // Counts every change to this transform's world placement (its own or an ancestor's).
-  // Watched transforms are also reported to the scene's change list (physics uses it).
-  void SetWatched(bool watched);
-  bool IsWatched() const { return watched_; }
+  // A transform watched on a channel is reported to that channel's change list in the
+  // scene whenever its world placement changes (its own move or an ancestor's), and once
+  // when the watch starts.
+  void SetWatched(TransformWatch channel, bool watched);
+  bool IsWatched(TransformWatch channel) const { return (watched_ >> static_cast<int>(channel)) & 1u; }
 
  private:
   friend class Scene;
@@ -103,8 +110,9 @@ class Transform {
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
-  bool watched_ = false;
-  bool queued_ = false;  // already in the scene's change list
+  uint8_t watched_ = 0;  // a bit per channel
+  uint8_t queued_ = 0;   // a bit per channel: in that change list, at queuedAt_
+  int queuedAt_[kTransformWatchChannels] = {};
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ int PhysicsWorld::AddProxy(Collider& collider) {
     p.nextOnTransform = it->second;
     it->second = id;
   }
-  p.transform->SetWatched(true);
+  p.transform->SetWatched(TransformWatch::Physics, true);
   MarkShapeDirty(id);
   return id;
 }
@@ -104,7 +104,7 @@ void PhysicsWorld::Reset(int id) {
 }
 
 void PhysicsWorld::Sync() {
-  for (Transform* t : scene().TakeChangedTransforms()) {
+  for (Transform* t : scene().TakeChangedTransforms(TransformWatch::Physics)) {
     auto it = byTransform_.find(t);
     if (it == byTransform_.end()) continue;
     for (int id = it->second; id >= 0; id = proxies_[id].nextOnTransform) MarkShapeDirty(id);

@@ -1,5 +1,6 @@
 #include "engine/render/material.h"
 
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 
 namespace engine {
@@ -19,7 +20,12 @@ void Material::SetShader(std::string shader) {
   shader_ = std::move(shader);
   shaderId_ = Shader::PropertyToID(shader_);
   UpdateKindHash();
-  ++version_;
+  Changed();
+}
+
+void Material::Changed() {
+  version_ = NextContentVersion();
+  if (owner_) owner_->NoteDrawChanged();
 }
 
 void Material::UpdateKindHash() {
@@ -44,7 +50,7 @@ const MaterialProperty* Material::Find(int id, MaterialPropertyType type) const 
 }
 
 void Material::Set(int id, MaterialPropertyType type, Vector4 value) {
-  ++version_;
+  Changed();
   for (MaterialProperty& p : properties_)
     if (p.id == id && p.type == type) {
       p.value = value;
@@ -81,7 +87,7 @@ void Material::SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
   SetTexture(Shader::PropertyToID(name), std::move(t));
 }
 void Material::SetTexture(int id, std::shared_ptr<Texture2D> t) {
-  ++version_;
+  Changed();
   for (MaterialProperty& p : properties_)
     if (p.id == id && p.type == MaterialPropertyType::Texture) {
       p.texture = std::move(t);

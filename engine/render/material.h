@@ -15,9 +15,12 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector4.h"
+#include "engine/render/content_version.h"
 #include "engine/render/texture2d.h"
 
 namespace engine {
+
+class Renderer;
 
 enum class MaterialPropertyType { Float, Color, Vector, Texture };
 
@@ -70,20 +73,26 @@ class Material {
   // Equal for materials of one kind (the reverse need not hold): for grouping by hash.
   uint64_t KindHash() const { return kindHash_; }
 
-  // Grows with every change, so a backend can keep packed values until it moves.
+  // Grows with every change, so a backend can keep packed values until it moves; no
+  // other material, mesh or texture has the same (content_version.h).
   uint64_t Version() const { return version_; }
 
  private:
+  friend class Renderer;
+
   const MaterialProperty* Find(int id, MaterialPropertyType type) const;
   void Set(int id, MaterialPropertyType type, Vector4 value);
   void UpdateKindHash();
+  void Changed();
 
   std::string name_;
   std::string shader_;
   int shaderId_ = 0;
   std::vector<MaterialProperty> properties_;
   uint64_t kindHash_ = 0;
-  uint64_t version_ = 1;
+  uint64_t version_ = NextContentVersion();
+  // The renderer whose own instance this is (Renderer::GetMaterial): told of every change.
+  Renderer* owner_ = nullptr;
 };
 
 }  // namespace engine

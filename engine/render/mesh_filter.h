@@ -14,9 +14,17 @@ class MeshFilter : public Component {
   explicit MeshFilter(std::shared_ptr<Mesh> mesh) : mesh_(std::move(mesh)) {}
 
   const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
-  void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+
+  void OnDestroy() override { TellRenderers(); }
+
+ protected:
+  void OnAttached() override { TellRenderers(); }
 
  private:
+  // The object's mesh renderers draw another mesh (or none) from now on.
+  void TellRenderers() const;
+
   std::shared_ptr<Mesh> mesh_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/render_batch.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/render/renderer.h"
@@ -9,35 +10,57 @@ namespace engine {
 
 namespace {
 
-bool SameBatch(const RenderBatch& b, const Mesh* mesh, const Material* material, int shaderId, int order) {
-  if (b.mesh != mesh || b.sortingOrder != order || b.shaderId != shaderId) return false;
-  if (!b.material || !material) return b.material == material;
-  return b.material->SameKind(*material);
+uint64_t Mix(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdull;
+  x ^= x >> 33;
+  return x;
 }
 
 }  // namespace
 
+BatchKey BatchKey::Of(const Renderer& renderer) {
+  BatchKey k;
+  k.mesh = renderer.DrawMesh();
+  if (!k.mesh) return k;
+  const Material* m = renderer.DrawnMaterial();
+  k.sortingOrder = renderer.SortingOrder();
+  k.hasMaterial = m != nullptr;
+  k.shaderId = m ? m->ShaderId() : Shader::PropertyToID(renderer.DefaultShader());
+  if (m)
+    for (const MaterialProperty& p : m->Properties())
+      if (p.type == MaterialPropertyType::Texture) k.textures.emplace_back(p.id, p.texture.get());
+  std::sort(k.textures.begin(), k.textures.end());
+  return k;
+}
+
+uint64_t BatchKey::Hash() const {
+  uint64_t h = Mix(reinterpret_cast<uintptr_t>(mesh));
+  h = Mix(h ^ static_cast<uint32_t>(shaderId));
+  h = Mix(h ^ (static_cast<uint64_t>(static_cast<uint32_t>(sortingOrder)) << 1 | (hasMaterial ? 1u : 0u)));
+  for (const auto& [id, texture] : textures) h = Mix(h ^ static_cast<uint32_t>(id) ^ reinterpret_cast<uintptr_t>(texture));
+  return h;
+}
+
+const Material* RenderBatch::FirstMaterial() const { return renderers.empty() ? nullptr : renderers[0]->DrawnMaterial(); }
+
 std::vector<RenderBatch> BatchRenderers(const std::vector<Renderer*>& renderers) {
   std::vector<RenderBatch> batches;
-  // Candidates by a hash of the key; SameBatch settles collisions.
+  // Candidates by the key's hash; equal keys settle collisions.
   std::unordered_multimap<uint64_t, size_t> byKey;
   for (Renderer* r : renderers) {
-    const Mesh* mesh = r->DrawMesh();
-    if (!mesh) continue;
-    const Material* material = r->DrawnMaterial();
-    int shaderId = material ? material->ShaderId() : Shader::PropertyToID(r->DefaultShader());
-    int order = r->SortingOrder();
-    uint64_t key = reinterpret_cast<uintptr_t>(mesh) * 0x9E3779B97F4A7C15ull;
-    key ^= (material ? material->KindHash() : static_cast<uint32_t>(shaderId)) + static_cast<uint32_t>(order);
-
+    BatchKey key = BatchKey::Of(*r);
+    if (!key.mesh) continue;
+    const uint64_t hash = key.Hash();
     RenderBatch* found = nullptr;
-    auto [lo, hi] = byKey.equal_range(key);
+    auto [lo, hi] = byKey.equal_range(hash);
     for (auto it = lo; it != hi && !found; ++it)
-      if (SameBatch(batches[it->second], mesh, material, shaderId, order)) found = &batches[it->second];
+      if (batches[it->second].key == key) found = &batches[it->second];
     if (!found) {
-      byKey.emplace(key, batches.size());
-      batches.push_back({mesh, material, shaderId, order, {}});
+      byKey.emplace(hash, batches.size());
+      batches.emplace_back();
       found = &batches.back();
+      found->key = std::move(key);
     }
     found->renderers.push_back(r);
   }

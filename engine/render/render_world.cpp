@@ -4,13 +4,22 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_batch.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-RenderWorld::RenderWorld(Scene& scene) : SceneModule(scene) {
+RenderWorld::RenderWorld(Scene& scene) : SceneModule(scene), batches_(scene) {
   scene.AddStep(Phase::Render, [this] { SimulateParticles(); });
+}
+
+RenderWorld::~RenderWorld() {
+  // Renderers normally leave first (the scene frees objects before modules).
+  for (Renderer* r : std::vector<Renderer*>(renderers_)) Remove(*r);
+}
+
+const std::vector<std::unique_ptr<RenderBatch>>& RenderWorld::Batches() {
+  batches_.Sync();
+  return batches_.Batches();
 }
 
 Camera* RenderWorld::MainCamera() const {
@@ -19,11 +28,11 @@ Camera* RenderWorld::MainCamera() const {
   return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-RenderStats RenderWorld::Stats() const {
+RenderStats RenderWorld::Stats() {
   RenderStats s;
   s.cameras = static_cast<int>(cameras_.size());
   s.renderers = static_cast<int>(renderers_.size());
-  s.batches = static_cast<int>(BatchRenderers(renderers_).size());
+  s.batches = static_cast<int>(Batches().size());
   s.particleSystems = static_cast<int>(particleSystems_.size());
   for (const ParticleSystem* p : particleSystems_) s.particles += p->ParticleCount();
   s.materialInstances = materialInstances_;
@@ -60,8 +69,19 @@ void RenderWorld::RemoveFrom(std::vector<T*>& list, T& item) {
   item.listIndex_ = -1;
 }
 
-void RenderWorld::Add(Renderer& r) { AddTo(renderers_, r); }
-void RenderWorld::Remove(Renderer& r) { RemoveFrom(renderers_, r); }
+void RenderWorld::Add(Renderer& r) {
+  if (r.listIndex_ >= 0) return;
+  AddTo(renderers_, r);
+  r.world_ = this;
+  batches_.Add(r);
+}
+
+void RenderWorld::Remove(Renderer& r) {
+  if (r.listIndex_ < 0) return;
+  batches_.Remove(r);
+  RemoveFrom(renderers_, r);
+  r.world_ = nullptr;
+}
 void RenderWorld::Add(ParticleSystem& p) { AddTo(particleSystems_, p); }
 void RenderWorld::Remove(ParticleSystem& p) { RemoveFrom(particleSystems_, p); }
 

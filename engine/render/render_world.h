@@ -1,11 +1,15 @@
 #pragma once
 // The scene's render model: the cameras, renderers and particle systems that are
 // enabled on active objects, the main camera, and counters for a stats display.
-// It simulates the particle systems in the frame's Render phase (after the late
-// callbacks, so emitters stand where the frame left them), before any backend draws.
+// It keeps the renderers in batches from frame to frame (BatchTracker), so a backend
+// packs again only what changed. It simulates the particle systems in the frame's
+// Render phase (after the late callbacks, so emitters stand where the frame left them),
+// before any backend draws.
+#include <memory>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/render/batch_tracker.h"
 
 namespace engine {
 
@@ -25,6 +29,7 @@ struct RenderStats {
 class RenderWorld : public SceneModule {
  public:
   explicit RenderWorld(Scene& scene);
+  ~RenderWorld() override;
 
   // In the order they were enabled.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -36,7 +41,14 @@ class RenderWorld : public SceneModule {
   // when there is no enabled camera.
   Camera* MainCamera() const;
 
-  RenderStats Stats() const;
+  // The renderers' batches brought up to date with the scene, in the order they were
+  // made; valid until a renderer comes or goes.
+  const std::vector<std::unique_ptr<RenderBatch>>& Batches();
+  // For the backend that packs the batches (see BatchTracker).
+  bool BatchChangesLastTakenBy(const void* taker) const { return batches_.ChangesLastTakenBy(taker); }
+  void TakeBatchChanges(const void* taker) { batches_.TakeChanges(taker); }
+
+  RenderStats Stats();
 
  private:
   friend class Camera;
@@ -49,6 +61,7 @@ class RenderWorld : public SceneModule {
   void Remove(Renderer& r);
   void Add(ParticleSystem& p);
   void Remove(ParticleSystem& p);
+  void NoteChanged(Renderer& r) { batches_.NoteChanged(r); }
   void NoteMaterialInstance() { ++materialInstances_; }
   void SimulateParticles();
   template <class T>
@@ -59,6 +72,7 @@ class RenderWorld : public SceneModule {
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particleSystems_;
+  BatchTracker batches_;
   int materialInstances_ = 0;
 };
 

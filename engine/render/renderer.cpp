@@ -10,13 +10,20 @@ Renderer::Renderer(const Renderer& other)
 
 Renderer::~Renderer() {
   // A renderer is always disabled before it goes; this is for scenes torn down oddly.
-  if (listIndex_ >= 0)
-    if (RenderWorld* w = scene().FindModule<RenderWorld>()) w->Remove(*this);
+  if (world_) world_->Remove(*this);
+  ReleaseOwnMaterial();
+}
+
+void Renderer::ReleaseOwnMaterial() {
+  // Whoever else holds the instance keeps it, but it no longer speaks for this renderer.
+  if (ownsMaterial_ && material_) material_->owner_ = nullptr;
+  ownsMaterial_ = false;
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  ReleaseOwnMaterial();
   material_ = std::move(material);
-  ownsMaterial_ = false;
+  NoteDrawChanged();
 }
 
 Material& Renderer::GetMaterial() {
@@ -24,11 +31,23 @@ Material& Renderer::GetMaterial() {
     auto instance = material_ ? std::make_shared<Material>(*material_)
                               : std::make_shared<Material>(std::string(DefaultShader()));
     instance->SetName(instance->Name() + " (Instance)");
+    instance->owner_ = this;
     material_ = std::move(instance);
     ownsMaterial_ = true;
     scene().Module<RenderWorld>().NoteMaterialInstance();
+    NoteDrawChanged();
   }
   return *material_;
+}
+
+void Renderer::SetSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  NoteDrawChanged();
+}
+
+void Renderer::NoteDrawChanged() {
+  if (world_) world_->NoteChanged(*this);
 }
 
 void Renderer::OnEnable() { scene().Module<RenderWorld>().Add(*this); }

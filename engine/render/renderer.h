@@ -1,9 +1,9 @@
 #pragma once
 // The base of everything drawn from a mesh: a material (shared, or this renderer's
 // own instance once it asks for one) and a sorting order. Renderers that are enabled on
-// an active object are listed by the scene's RenderWorld, so backends walk only what is
-// visible. What a backend reads per renderer — DrawMesh(), DrawnMaterial(), the
-// transform's LocalToWorldMatrix() — is a pointer or a cached value.
+// an active object are listed by the scene's RenderWorld, which keeps them in batches
+// from frame to frame: whatever changes what a renderer draws tells the RenderWorld
+// (NoteDrawChanged), and its transform is watched for moves.
 #include <memory>
 #include <string_view>
 
@@ -12,6 +12,9 @@
 #include "engine/render/mesh.h"
 
 namespace engine {
+
+struct RenderBatch;
+class RenderWorld;
 
 class Renderer : public Component {
  public:
@@ -32,7 +35,7 @@ class Renderer : public Component {
   bool HasOwnMaterial() const { return ownsMaterial_; }
 
   int SortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
 
   // ---- for backends
   // The mesh to draw, in the object's space; none when there is nothing to draw.
@@ -44,13 +47,30 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // What DrawMesh() gives or how it is drawn changed: the renderer is batched and packed
+  // again for the next frame. Nothing happens while it is not listed.
+  void NoteDrawChanged();
+
  private:
+  friend class BatchTracker;
+  friend class Material;
+  friend class MeshFilter;
   friend class RenderWorld;
+
+  void ReleaseOwnMaterial();
 
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
   int sortingOrder_ = 0;
   int listIndex_ = -1;  // place in the RenderWorld's list while visible
+  RenderWorld* world_ = nullptr;  // while listed
+  // Kept by the RenderWorld's BatchTracker while listed.
+  RenderBatch* batch_ = nullptr;
+  int slot_ = -1;
+  int pendingAt_ = -1;
+  const Material* trackedMaterial_ = nullptr;  // the shared material whose version is watched for it
+  int trackedAt_ = -1;
 };
 
 }  // namespace engine

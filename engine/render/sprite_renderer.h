@@ -15,9 +15,15 @@ class SpriteRenderer final : public Renderer {
   explicit SpriteRenderer(std::shared_ptr<const engine::Sprite> sprite) : sprite_(std::move(sprite)) {}
 
   const std::shared_ptr<const engine::Sprite>& Sprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<const engine::Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::shared_ptr<const engine::Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    NoteDrawChanged();
+  }
   const engine::Color& Color() const { return color_; }
-  void SetColor(engine::Color c) { color_ = c; }
+  void SetColor(engine::Color c) {
+    color_ = c;
+    NoteDrawChanged();
+  }
 
   const Mesh* DrawMesh() const override { return sprite_ ? sprite_->QuadMesh().get() : nullptr; }
   std::string_view DefaultShader() const override { return "sprite"; }

@@ -19,19 +19,19 @@ MeshPass::MeshPass(std::string_view header)
     : materialKinds_(BuiltInKinds()), kinds_(materialKinds_.size()), batcher_(materialKinds_) {
   for (size_t i = 0; i < materialKinds_.size(); ++i)
     kinds_[i].program.Build(materialKinds_[i].shader, header, shaders::kMeshVertex, materialKinds_[i].fragment);
-  glGenBuffers(1, &instanceBuffer_);
 }
 
-MeshPass::~MeshPass() { glDeleteBuffers(1, &instanceBuffer_); }
+MeshPass::~MeshPass() {
+  for (auto& [id, buffer] : instanceBuffers_) glDeleteBuffers(1, &buffer.id);
+}
 
 bool MeshPass::IsReady() const {
   return std::all_of(kinds_.begin(), kinds_.end(), [](const Kind& k) { return k.program.IsReady(); });
 }
 
-void MeshPass::Prepare(const RenderWorld& world, const FrameContext& frame, MeshCache& meshes,
-                       TextureCache& textures) {
+void MeshPass::Prepare(RenderWorld& world, const FrameContext& frame, MeshCache& meshes, TextureCache& textures) {
   draws_.clear();
-  batcher_.Build(world.Renderers());
+  batcher_.Build(world);
   for (int shaderId : batcher_.UnknownShaders()) {
     if (warnedShaders_[shaderId]) continue;
     warnedShaders_[shaderId] = true;
@@ -52,7 +52,7 @@ void MeshPass::Prepare(const RenderWorld& world, const FrameContext& frame, Mesh
     d.mesh = &meshes.Get(*run.mesh, frame.frame);
     d.texture = textures.Get(run.texture, frame.frame);
     d.hasTexture = run.texture != nullptr;
-    d.offset = run.offset * sizeof(float);
+    d.instances = 0;
     d.count = run.count;
     d.sortingOrder = run.sortingOrder;
     // The sky and the sea stay opaque whatever their alpha says.
@@ -60,21 +60,37 @@ void MeshPass::Prepare(const RenderWorld& world, const FrameContext& frame, Mesh
                                        kind.shader != std::string_view("sky"));
     draws_.push_back(d);
   }
-
-  // One buffer for the frame's instances, orphaned so the driver need not wait for the
-  // last frame's draws; each run goes up straight from where it was packed.
-  auto bytes = static_cast<GLsizeiptr>(batcher_.TotalFloats() * sizeof(float));
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (bytes > instanceCapacity_) instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const MaterialKind& kind = materialKinds_[static_cast<size_t>(runs[i].kind)];
-    const size_t floats =
-        static_cast<size_t>(runs[i].count) * static_cast<size_t>(InstanceBatcher::FloatsPerInstance(kind));
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runs[i].offset * sizeof(float)),
-                    static_cast<GLsizeiptr>(floats * sizeof(float)), batcher_.RunData(i));
-  }
+  for (size_t i = 0; i < runs.size(); ++i) draws_[i].instances = Upload(i, frame.frame);
+  // Buffers of batches that are gone.
+  std::erase_if(instanceBuffers_, [&](auto& entry) {
+    if (entry.second.lastFrame == frame.frame) return false;
+    glDeleteBuffers(1, &entry.second.id);
+    return true;
+  });
   std::erase_if(draws_, [](const Draw& d) { return d.mesh->indexCount == 0; });
+}
+
+GLuint MeshPass::Upload(size_t run, uint64_t frame) {
+  const InstanceRun& r = batcher_.Runs()[run];
+  const auto stride = static_cast<GLsizeiptr>(sizeof(float)) *
+                      InstanceBatcher::FloatsPerInstance(materialKinds_[static_cast<size_t>(r.kind)]);
+  InstanceBuffer& b = instanceBuffers_[r.batchId];
+  b.lastFrame = frame;
+  if (!b.id) glGenBuffers(1, &b.id);
+  glBindBuffer(GL_ARRAY_BUFFER, b.id);
+  const GLsizeiptr bytes = stride * r.count;
+  const float* data = batcher_.RunData(run);
+  if (bytes > b.capacity) {
+    // Grown (or new): the whole run goes up into a bigger buffer.
+    b.capacity = std::max<GLsizeiptr>(bytes, b.capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, b.capacity, nullptr, GL_DYNAMIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    return b.id;
+  }
+  for (const SlotRange& s : batcher_.PackedRanges(run))
+    glBufferSubData(GL_ARRAY_BUFFER, stride * s.begin, stride * (s.end - s.begin),
+                    reinterpret_cast<const char*>(data) + stride * s.begin);
+  return b.id;
 }
 
 void MeshPass::Issue(const Draw& d, const FrameContext& frame) {
@@ -93,20 +109,20 @@ void MeshPass::Issue(const Draw& d, const FrameContext& frame) {
     glDisable(GL_CULL_FACE);
 
   glBindVertexArray(d.mesh->vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, d.instances);
   const int slots = kind.SlotCount();
   const auto stride = static_cast<GLsizei>(sizeof(float) * static_cast<size_t>(kMatrixFloats + 4 * slots));
   for (GLuint i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(kModel + i);
     glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(d.offset + sizeof(float) * 4 * i));
+                          reinterpret_cast<const void*>(sizeof(float) * 4 * i));
     glVertexAttribDivisor(kModel + i, 1);
   }
   for (GLuint i = 0; i < 3; ++i) {
     if (static_cast<int>(i) < slots) {
       glEnableVertexAttribArray(kProperty + i);
       glVertexAttribPointer(kProperty + i, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(d.offset + sizeof(float) * (kMatrixFloats + 4 * i)));
+                            reinterpret_cast<const void*>(sizeof(float) * (kMatrixFloats + 4 * i)));
       glVertexAttribDivisor(kProperty + i, 1);
     } else {
       glDisableVertexAttribArray(kProperty + i);

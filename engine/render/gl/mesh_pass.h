@@ -1,6 +1,8 @@
 #pragma once
 // Mesh and sprite renderers drawn instanced: one draw per mesh and material kind (the
 // InstanceBatcher's runs), each instance with its world matrix and material values.
+// Each run keeps its own instance buffer from frame to frame; only the instances packed
+// again go up.
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +27,8 @@ class MeshPass {
   MeshPass& operator=(const MeshPass&) = delete;
 
   bool IsReady() const;
-  // Groups and packs this frame's renderers and uploads their instances.
-  void Prepare(const RenderWorld& world, const FrameContext& frame, MeshCache& meshes, TextureCache& textures);
+  // Brings the batches up to date, packs what changed and uploads it.
+  void Prepare(RenderWorld& world, const FrameContext& frame, MeshCache& meshes, TextureCache& textures);
   void DrawOpaque(const FrameContext& frame);
   // Blended kinds (and meshes tinted see-through), by sorting order.
   void DrawBlended(const FrameContext& frame);
@@ -41,21 +43,27 @@ class MeshPass {
     const GpuMesh* mesh;
     GLuint texture;
     bool hasTexture;
-    size_t offset;  // bytes into the instance buffer
+    GLuint instances;  // the run's instance buffer
     int count;
     int sortingOrder;
     bool blended;
   };
 
+  struct InstanceBuffer {
+    GLuint id = 0;
+    GLsizeiptr capacity = 0;  // bytes
+    uint64_t lastFrame = 0;
+  };
+
   void Issue(const Draw& d, const FrameContext& frame);
+  GLuint Upload(size_t run, uint64_t frame);
 
   std::vector<MaterialKind> materialKinds_;
   std::vector<Kind> kinds_;  // one program per material kind, in the same order
   InstanceBatcher batcher_;
   std::unordered_map<int, bool> warnedShaders_;
   std::vector<Draw> draws_;
-  GLuint instanceBuffer_ = 0;
-  GLsizeiptr instanceCapacity_ = 0;
+  std::unordered_map<uint64_t, InstanceBuffer> instanceBuffers_;  // by batch id
 };
 
 }  // namespace engine::gl

@@ -78,16 +78,58 @@ TEST_F(TransformTest, SiblingOrderAndLookUp) {
 }
 
 TEST_F(TransformTest, WatchedTransformsReportMovesOfThemselvesAndTheirAncestors) {
-  child.SetWatched(true);
-  scene.TakeChangedTransforms();
+  constexpr auto kPhysics = engine::TransformWatch::Physics;
+  child.SetWatched(kPhysics, true);
+  scene.TakeChangedTransforms(kPhysics);
   parent.SetPosition({1, 0, 0});
-  auto changed = scene.TakeChangedTransforms();
+  auto changed = scene.TakeChangedTransforms(kPhysics);
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(changed[0], &child);
-  EXPECT_TRUE(scene.TakeChangedTransforms().empty());
+  EXPECT_TRUE(scene.TakeChangedTransforms(kPhysics).empty());
   child.SetLocalPosition({0, 1, 0});
   child.SetLocalPosition({0, 2, 0});
-  EXPECT_EQ(scene.TakeChangedTransforms().size(), 1u);
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics).size(), 1u);
+}
+
+// Physics and rendering each drain their own list: one taking its changes leaves the
+// other's in place.
+TEST_F(TransformTest, EachWatchChannelKeepsItsOwnChanges) {
+  constexpr auto kPhysics = engine::TransformWatch::Physics;
+  constexpr auto kRendering = engine::TransformWatch::Rendering;
+  child.SetWatched(kPhysics, true);
+  child.SetWatched(kRendering, true);
+  auto& other = scene.CreateObject("other").transform();
+  other.SetWatched(kRendering, true);
+  EXPECT_TRUE(child.IsWatched(kPhysics) && child.IsWatched(kRendering));
+  EXPECT_FALSE(other.IsWatched(kPhysics));
+  scene.TakeChangedTransforms(kPhysics);
+  scene.TakeChangedTransforms(kRendering);
+
+  parent.SetPosition({1, 0, 0});
+  other.SetPosition({2, 0, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), std::vector<engine::Transform*>{&child});
+  parent.SetPosition({3, 0, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms(kRendering), (std::vector<engine::Transform*>{&child, &other}))
+      << "each once, however often it moved";
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), std::vector<engine::Transform*>{&child});
+
+  child.SetWatched(kRendering, false);
+  child.SetLocalPosition({0, 1, 0});
+  EXPECT_TRUE(scene.TakeChangedTransforms(kRendering).empty());
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics).size(), 1u);
+}
+
+// A destroyed object leaves every list it was waiting in; the others stay.
+TEST_F(TransformTest, ADestroyedTransformLeavesTheChangeLists) {
+  auto& gone = scene.CreateObject("gone").transform();
+  for (auto* t : {&child, &gone}) {
+    t->SetWatched(engine::TransformWatch::Physics, true);
+    t->SetWatched(engine::TransformWatch::Rendering, true);
+  }
+  scene.Destroy(gone.gameObject());
+  scene.Step(0.01);
+  child.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms(engine::TransformWatch::Rendering), std::vector<engine::Transform*>{&child});
 }
 
 }  // namespace

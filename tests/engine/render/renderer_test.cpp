@@ -149,7 +149,7 @@ TEST(RenderWorld, ItemsWithTheirOwnInstancesBatchByMeshAndKind) {
   EXPECT_EQ(inBatches, world.Renderers().size());
   EXPECT_EQ(batches[0].renderers.size(), static_cast<size_t>(items));
   EXPECT_EQ(batches[1].renderers.size(), static_cast<size_t>(items));
-  EXPECT_EQ(batches[1].mesh, ringSprite->QuadMesh().get());
+  EXPECT_EQ(batches[1].key.mesh, ringSprite->QuadMesh().get());
 
   engine::RenderStats stats = world.Stats();
   EXPECT_EQ(stats.renderers, 2 * items + 2);

@@ -22,6 +22,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
@@ -276,6 +277,41 @@ TEST_F(WindowTest, ManyItemsCostNoMoreDrawCallsThanAFew) {
   EXPECT_EQ(calls[0], calls[1]);
   EXPECT_LE(calls[1], 64);
   EXPECT_EQ(instances[1] - instances[0], 2 * (counts[1] - counts[0])) << "a log and a ring per item";
+}
+
+// Instances are kept from frame to frame: items that move, change colour or leave show
+// so in the next frame, and the ones left alone keep their look.
+TEST_F(WindowTest, ItemsMovedRecolouredOrRemovedShowItInTheNextFrame) {
+  ASSERT_NO_FATAL_FAILURE(Open(300, 300));
+  kit::MainCamera(scene(), {0, 0, -10}, {0, 0, 0}, 60);
+  auto shared = Unlit(Color::white());
+  auto card = Card(1);
+  std::vector<engine::MeshRenderer*> cards;  // 0..2 in their own red, 3 and 4 sharing white
+  for (int i = 0; i < 5; ++i) {
+    auto& o = kit::MeshObject(scene(), "card", card, shared, {-3 + 1.5f * static_cast<float>(i), 0, 0});
+    cards.push_back(o.GetComponent<engine::MeshRenderer>());
+    if (i < 3) cards.back()->GetMaterial().SetColor("_Color", Color::red());
+  }
+  engine::gl::Pixels p = Frame();
+  EXPECT_TRUE(AtWorld(scene(), p, {-3, 0, 0}).Near({255, 0, 0}, 2));
+  EXPECT_TRUE(AtWorld(scene(), p, {3, 0, 0}).Near({255, 255, 255}, 2));
+
+  cards[0]->transform().SetPosition({-3, 2.5f, 0});
+  cards[1]->GetMaterial().SetColor("_Color", Color::blue());
+  cards[2]->SetEnabled(false);  // the last card takes its place in the batch
+  shared->SetColor("_Color", Color::green());
+  p = Frame();
+  EXPECT_TRUE(AtWorld(scene(), p, {-3, 2.5f, 0}).Near({255, 0, 0}, 2)) << "moved";
+  EXPECT_TRUE(AtWorld(scene(), p, {-3, 0, 0}).Near({0, 0, 0}, 2)) << "not left behind";
+  EXPECT_TRUE(AtWorld(scene(), p, {-1.5f, 0, 0}).Near({0, 0, 255}, 2)) << "its own colour";
+  EXPECT_TRUE(AtWorld(scene(), p, {0, 0, 0}).Near({0, 0, 0}, 2)) << "switched off";
+  EXPECT_TRUE(AtWorld(scene(), p, {1.5f, 0, 0}).Near({0, 255, 0}, 2)) << "the shared colour";
+  EXPECT_TRUE(AtWorld(scene(), p, {3, 0, 0}).Near({0, 255, 0}, 2)) << "the shared colour, in its new slot";
+
+  cards[2]->SetEnabled(true);
+  p = Frame();
+  EXPECT_TRUE(AtWorld(scene(), p, {0, 0, 0}).Near({255, 0, 0}, 2)) << "back";
+  EXPECT_TRUE(AtWorld(scene(), p, {-3, 2.5f, 0}).Near({255, 0, 0}, 2)) << "resting where it went";
 }
 
 TEST_F(WindowTest, F3ShowsTheDebugLinesAndTheDeveloperMenuTakesClicks) {
