@@ -8,10 +8,10 @@ namespace detail {
 
 namespace {
 
-int DecimalsOf(std::string_view spec, int fallback) {
-  if (spec.size() <= 1) return fallback;
+int DecimalsOf(std::string_view style, int fallback) {
+  if (style.size() <= 1) return fallback;
   int n = 0;
-  auto [ptr, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), n);
+  auto [ptr, ec] = std::from_chars(style.data() + 1, style.data() + style.size(), n);
   return (ec == std::errc() && n >= 0 && n <= 15) ? n : fallback;
 }
 
@@ -26,22 +26,22 @@ std::string Shortest(double v, bool isSingle) {
 
 }  // namespace
 
-std::string FormatFloat(double v, bool isSingle, std::string_view spec) {
-  if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f' || spec[0] == 'N' || spec[0] == 'n')) {
+std::string FormatFloat(double v, bool isSingle, std::string_view style) {
+  if (!style.empty() && (style[0] == 'F' || style[0] == 'f' || style[0] == 'N' || style[0] == 'n')) {
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", DecimalsOf(spec, 2), v);
+    std::snprintf(buf, sizeof buf, "%.*f", DecimalsOf(style, 2), v);
     return buf;
   }
   return Shortest(v, isSingle);
 }
 
-std::string FormatInteger(long long v, std::string_view spec) {
-  if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f')) return FormatFloat(static_cast<double>(v), false, spec);
+std::string FormatInteger(long long v, std::string_view style) {
+  if (!style.empty() && (style[0] == 'F' || style[0] == 'f')) return FormatFloat(static_cast<double>(v), false, style);
   return std::to_string(v);
 }
 
-std::string FormatUnsigned(unsigned long long v, std::string_view spec) {
-  if (!spec.empty() && (spec[0] == 'F' || spec[0] == 'f')) return FormatFloat(static_cast<double>(v), false, spec);
+std::string FormatUnsigned(unsigned long long v, std::string_view style) {
+  if (!style.empty() && (style[0] == 'F' || style[0] == 'f')) return FormatFloat(static_cast<double>(v), false, style);
   return std::to_string(v);
 }
 

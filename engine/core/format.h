@@ -12,25 +12,25 @@ namespace engine {
 
 namespace detail {
 
-std::string FormatFloat(double v, bool isSingle, std::string_view spec);
-std::string FormatInteger(long long v, std::string_view spec);
-std::string FormatUnsigned(unsigned long long v, std::string_view spec);
+std::string FormatFloat(double v, bool isSingle, std::string_view style);
+std::string FormatInteger(long long v, std::string_view style);
+std::string FormatUnsigned(unsigned long long v, std::string_view style);
 
 template <class T>
-std::string ToText(const T& v, std::string_view spec) {
+std::string ToText(const T& v, std::string_view style) {
   using U = std::decay_t<T>;
   if constexpr (std::is_same_v<U, bool>) {
     return v ? "True" : "False";
   } else if constexpr (std::is_same_v<U, char>) {
     return std::string(1, v);
   } else if constexpr (std::is_floating_point_v<U>) {
-    return FormatFloat(static_cast<double>(v), std::is_same_v<U, float>, spec);
+    return FormatFloat(static_cast<double>(v), std::is_same_v<U, float>, style);
   } else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>) {
-    return FormatInteger(static_cast<long long>(v), spec);
+    return FormatInteger(static_cast<long long>(v), style);
   } else if constexpr (std::is_integral_v<U>) {
-    return FormatUnsigned(static_cast<unsigned long long>(v), spec);
+    return FormatUnsigned(static_cast<unsigned long long>(v), style);
   } else if constexpr (std::is_enum_v<U>) {
-    return FormatInteger(static_cast<long long>(v), spec);
+    return FormatInteger(static_cast<long long>(v), style);
   } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
     return std::string(std::string_view(v));
   } else {
@@ -46,13 +46,13 @@ std::string FormatWith(std::string_view fmt, const std::string* args, size_t cou
 // "{{" and "}}" print single braces; a placeholder without an argument prints as written.
 template <class... Args>
 std::string Format(std::string_view fmt, const Args&... args) {
-  // Each argument is rendered per placeholder, because the spec may differ per use.
+  // Each argument is rendered per placeholder, because the style may differ per use.
   struct Arg {
     std::string (*render)(const void*, std::string_view);
     const void* value;
   };
-  const Arg list[] = {Arg{[](const void* p, std::string_view spec) {
-                            return detail::ToText(*static_cast<const Args*>(p), spec);
+  const Arg list[] = {Arg{[](const void* p, std::string_view style) {
+                            return detail::ToText(*static_cast<const Args*>(p), style);
                           },
                           &args}...,
                       Arg{nullptr, nullptr}};
@@ -74,15 +74,15 @@ std::string Format(std::string_view fmt, const Args&... args) {
       size_t close = fmt.find('}', i);
       if (close != std::string_view::npos) {
         std::string_view body = fmt.substr(i + 1, close - i - 1);
-        std::string_view index = body, spec;
+        std::string_view index = body, style;
         if (size_t colon = body.find(':'); colon != std::string_view::npos) {
           index = body.substr(0, colon);
-          spec = body.substr(colon + 1);
+          style = body.substr(colon + 1);
         }
         size_t n = 0;
         auto [ptr, ec] = std::from_chars(index.data(), index.data() + index.size(), n);
         if (ec == std::errc() && ptr == index.data() + index.size() && !index.empty() && n < sizeof...(Args)) {
-          out += list[n].render(list[n].value, spec);
+          out += list[n].render(list[n].value, style);
           i = close;
           continue;
         }
