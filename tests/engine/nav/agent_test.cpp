@@ -55,12 +55,6 @@ engine::PrefabRef Level(std::vector<Box> boxes) {
   });
 }
 
-engine::headless::DriverConfig Frames64() {
-  engine::headless::DriverConfig c;
-  c.deltaTime = 1.0 / 64;
-  return c;
-}
-
 struct AgentTest : ::testing::Test {
   engine::Scene& scene() { return driver.scene(); }
   GameObject& Spawn(std::vector<Box> boxes) {
@@ -77,7 +71,7 @@ struct AgentTest : ::testing::Test {
   static bool Arrived(const NavMeshAgent& a) { return !a.PathPending() && a.RemainingDistance() <= 0.1f; }
   static float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-  engine::headless::Driver driver{Frames64()};
+  engine::headless::Driver driver;  // 1/64 s frames
 };
 
 TEST_F(AgentTest, WalksAroundAWallToItsDestination) {

@@ -9,12 +9,6 @@
 
 namespace {
 
-engine::headless::DriverConfig Frames64() {
-  engine::headless::DriverConfig c;
-  c.deltaTime = 1.0 / 64;
-  return c;
-}
-
 using engine::CharacterController;
 using engine::GameObject;
 using engine::Vector3;
@@ -45,7 +39,7 @@ struct MoverTest : ::testing::Test {
     }
   }
 
-  engine::headless::Driver driver{Frames64()};
+  engine::headless::Driver driver;  // 1/64 s frames
 };
 
 TEST_F(MoverTest, FallsOnlyWhileMovingAndStandsOnTheGround) {

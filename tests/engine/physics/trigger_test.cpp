@@ -14,12 +14,6 @@
 
 namespace {
 
-engine::headless::DriverConfig Frames64() {
-  engine::headless::DriverConfig c;
-  c.deltaTime = 1.0 / 64;
-  return c;
-}
-
 using engine::Collider;
 using engine::GameObject;
 using engine::Vector3;
@@ -56,7 +50,7 @@ struct TriggerTest : ::testing::Test {
     return log;
   }
 
-  engine::headless::Driver driver{Frames64()};
+  engine::headless::Driver driver;  // 1/64 s frames
   std::vector<std::string> log;
 };
 

@@ -6,12 +6,7 @@
 namespace art_test {
 
 struct ArtScene {
-  ArtScene() : driver(Config()), art(haulhold::ArtLibrary::Of(driver.scene())) {}
-  static engine::headless::DriverConfig Config() {
-    engine::headless::DriverConfig c;
-    c.deltaTime = 1.0 / 64;
-    return c;
-  }
+  ArtScene() : art(haulhold::ArtLibrary::Of(driver.scene())) {}
   engine::Scene& scene() { return driver.scene(); }
   engine::headless::Driver driver;
   haulhold::ArtLibrary& art;
