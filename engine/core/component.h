@@ -83,6 +83,10 @@ class Component : public Object {
   virtual void OnAttached() {}
 
  private:
+  // Runs just before Awake; SceneSingleton publishes its Instance here.
+  virtual void Publish() {}
+
+ private:
   friend class GameObject;
   friend class Scene;
   friend class RoutineScheduler;

@@ -155,6 +155,7 @@ void Scene::CallAwake(Component& c) {
   c.createdFrame_ = firstFrameDone_ || inFrame_ ? time_.frameCount : -1;
   c.pendingStart_ = true;
   pendingStart_.push_back(&c);
+  c.Publish();
   Guarded("Awake", &c, [&] { c.Awake(); });
 }
 

@@ -14,17 +14,12 @@
 namespace haulhold {
 
 void InputController::Awake() {
-  *instance_ = this;
   if (!eventSystem) eventSystem = engine::EventSystem::Current(scene());
   // Off until the first frame's blocker test or the enabling routine turns it on.
   DisableEventSystem();
 }
 
 void InputController::Start() { InitializeEventSystem(); }
-
-void InputController::OnDestroy() {
-  if (*instance_ == this) *instance_ = nullptr;
-}
 
 void InputController::Update() {
   if (!IsBlocked()) {

@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/scene_static.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/routine/routine.h"
@@ -23,10 +23,8 @@ class RectTransform;
 
 namespace haulhold {
 
-class InputController : public engine::Component {
+class InputController : public engine::SceneSingleton<InputController> {
  public:
-  static InputController* Instance() { return *instance_; }
-
   // Unset: the scene's current event system, taken when created.
   engine::Ref<engine::EventSystem> eventSystem;
   std::vector<engine::Ref<engine::RectTransform>> blockers;
@@ -87,11 +85,8 @@ class InputController : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  static inline engine::SceneStatic<InputController*> instance_;
-
   engine::Routine EnableEventSystemAfterDelay();
   engine::Input& input() const;
   bool IsOverInterface() const;

@@ -8,12 +8,6 @@
 
 namespace haulhold {
 
-void InputJoyStick::Awake() { *instance_ = this; }
-
-void InputJoyStick::OnDestroy() {
-  if (*instance_ == this) *instance_ = nullptr;
-}
-
 engine::Vector3 InputJoyStick::ScreenToLocalCamPos(engine::Vector3 screenPoint, float zDistance,
                                                    const engine::Camera& camera) {
   return InputController::ScreenToLocalCameraPosition(screenPoint, zDistance, camera);

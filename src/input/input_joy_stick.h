@@ -5,7 +5,7 @@
 // so the feel does not depend on the screen's resolution. Unless `fixedInitialPosition`
 // is set, the centre follows a finger that goes further than `radius` from it.
 #include "engine/core/component.h"
-#include "engine/core/scene_static.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
@@ -15,12 +15,10 @@ class Camera;
 
 namespace haulhold {
 
-class InputJoyStick : public engine::Component {
+class InputJoyStick : public engine::SceneSingleton<InputJoyStick> {
  public:
   // After the input controller and the event system, before the axis's readers.
   static constexpr int kExecutionOrder = -80;
-
-  static InputJoyStick* Instance() { return *instance_; }
 
   float radius = 1;  // camera-local units for a full axis
   float camZ = 1;    // depth of the measuring plane
@@ -38,12 +36,7 @@ class InputJoyStick : public engine::Component {
                                              const engine::Camera& camera);
 
   int ExecutionOrder() const override { return kExecutionOrder; }
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
-
- private:
-  static inline engine::SceneStatic<InputJoyStick*> instance_;
 };
 
 }  // namespace haulhold

@@ -10,12 +10,6 @@ namespace haulhold {
 // Like the joystick: after the pointer flags, before the readers of the axis.
 int InputSlider::ExecutionOrder() const { return InputJoyStick::kExecutionOrder; }
 
-void InputSlider::Awake() { *instance_ = this; }
-
-void InputSlider::OnDestroy() {
-  if (*instance_ == this) *instance_ = nullptr;
-}
-
 engine::Vector3 InputSlider::ScreenToLocalCamPos(engine::Vector3 screenPoint, float zDistance,
                                                  const engine::Camera& camera) {
   return InputController::ScreenToLocalCameraPosition(screenPoint, zDistance, camera);

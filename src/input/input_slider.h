@@ -3,7 +3,7 @@
 // measured in the game camera's own space on a plane `camZ` in front of it. For scenes
 // steered by left and right drags.
 #include "engine/core/component.h"
-#include "engine/core/scene_static.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -12,10 +12,8 @@ class Camera;
 
 namespace haulhold {
 
-class InputSlider : public engine::Component {
+class InputSlider : public engine::SceneSingleton<InputSlider> {
  public:
-  static InputSlider* Instance() { return *instance_; }
-
   float speed = 1;       // axis per camera-local unit of horizontal drag per frame
   float smoothness = 1;  // share of the new value taken each frame (0..1)
   float camZ = 5;
@@ -28,12 +26,9 @@ class InputSlider : public engine::Component {
                                              const engine::Camera& camera);
 
   int ExecutionOrder() const override;
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
-  static inline engine::SceneStatic<InputSlider*> instance_;
   float axis_ = 0;
 };
 

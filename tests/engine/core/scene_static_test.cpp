@@ -3,6 +3,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/core/scene_static.h"
 #include "engine/platform/headless/driver.h"
 
@@ -33,6 +34,44 @@ TEST(SceneStatics, AreResetWhenTheSceneIsTornDown) {
   EXPECT_EQ(*Controller::instance, nullptr);
   EXPECT_FALSE(Controller::onSomething->HasListeners());
   EXPECT_EQ(Controller::destroyed, 3) << "teardown gives components their destruction callback";
+}
+
+// A singleton that notes what it could see of itself when created.
+class Hud : public engine::SceneSingleton<Hud> {
+ public:
+  bool sawItselfInAwake = false;
+  void Awake() override { sawItselfInAwake = Instance() == this; }
+};
+
+TEST(SceneSingletons, PublishFromCreationUntilDestroyed) {
+  engine::headless::Driver d;
+  engine::GameObject& first = d.scene().CreateObject("hud");
+  first.SetActive(false);
+  Hud& a = first.AddComponent<Hud>();
+  d.Step();
+  EXPECT_EQ(Hud::Instance(), nullptr) << "an object never active is not created yet";
+  first.SetActive(true);
+  EXPECT_EQ(Hud::Instance(), &a);
+  EXPECT_TRUE(a.sawItselfInAwake);
+
+  Hud& b = d.scene().CreateObject("hud again").AddComponent<Hud>();
+  EXPECT_EQ(Hud::Instance(), &b) << "a newer one replaces it";
+  d.scene().Destroy(first);
+  d.Step();
+  EXPECT_EQ(Hud::Instance(), &b) << "destroying the older one leaves the newer";
+  d.scene().Destroy(b.gameObject());
+  d.Step();
+  EXPECT_EQ(Hud::Instance(), nullptr);
+}
+
+TEST(SceneSingletons, EndWithTheirScene) {
+  {
+    engine::headless::Driver d;
+    d.scene().CreateObject("hud").AddComponent<Hud>();
+    d.Step();
+    ASSERT_NE(Hud::Instance(), nullptr);
+  }
+  EXPECT_EQ(Hud::Instance(), nullptr);
 }
 
 }  // namespace
