@@ -1,6 +1,6 @@
 #pragma once
-// The scene's pointer router. Each frame (after the input controller's step) its input
-// module turns touches and the mouse into pointer events for interface handlers.
+// The scene's pointer router. Each frame (after the components ordered before it) its
+// input module turns touches and the mouse into pointer events for interface handlers.
 // Switched off (SetEnabled(false)) it sends nothing and forgets the pointers it was
 // tracking; raycasts and "over the interface" work either way.
 #include <vector>

@@ -1,11 +1,10 @@
 #pragma once
-// Per-frame order values the interface depends on (lower runs first, default 0).
-// The game's input controller computes its pointer flags first; the event system then
-// sends pointer events, so handlers see the controller's flags of the same frame.
+// The event system's per-frame order (lower runs first, default 0). It sends pointer
+// events after every component ordered before it, so a component that must see the
+// pointer ahead of the interface's handlers orders itself below this value.
 namespace engine {
 
 struct UpdateOrder {
-  static constexpr int InputController = -100;
   static constexpr int EventSystem = -90;
 };
 

@@ -81,7 +81,9 @@ class InputController : public engine::SceneSingleton<InputController> {
   void SetBlocker(engine::RectTransform& blocker);
   void RemoveAllBlockers();
 
-  int ExecutionOrder() const override { return engine::UpdateOrder::InputController; }
+  // Its flags are ready before the event system sends this frame's pointer events.
+  static constexpr int kExecutionOrder = engine::UpdateOrder::EventSystem - 10;
+  int ExecutionOrder() const override { return kExecutionOrder; }
   void Awake() override;
   void Start() override;
   void Update() override;

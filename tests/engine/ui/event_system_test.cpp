@@ -205,7 +205,7 @@ TEST_F(EventSystemTest, SwitchingOffLeavesHoveredObjectsAndForgetsThePress) {
   EXPECT_EQ(TakeLog(), (Log{"button:enter", "button:down", "button:up", "button:click", "button:exit"}));
 }
 
-TEST_F(EventSystemTest, PointerEventsComeAfterTheInputControllersStepAndBeforeTheGames) {
+TEST_F(EventSystemTest, PointerEventsComeAfterWhatIsOrderedBeforeThemAndBeforeTheGames) {
   struct Stepper : engine::Component {
     Log* log;
     int order;
@@ -216,7 +216,7 @@ TEST_F(EventSystemTest, PointerEventsComeAfterTheInputControllersStepAndBeforeTh
   };
   GameObject& steps = scene.CreateObject("steps");
   steps.AddComponent<Stepper>(&log, 0, "game");
-  steps.AddComponent<Stepper>(&log, engine::UpdateOrder::InputController, "controller");
+  steps.AddComponent<Stepper>(&log, engine::UpdateOrder::EventSystem - 10, "controller");
   Button("button", {100, 100, 200, 200});
   driver.Step();
   TakeLog();
