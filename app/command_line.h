@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace haulhold::app {
+
+// The game's folder under the user's data folder (without --data-dir).
+inline constexpr std::string_view kDataFolderName = "haulhold";
 
 // `save show`, `save set KEY TYPE VALUE`, `save reset`.
 struct SaveCommand {

@@ -35,7 +35,7 @@ void RequestStop(int) { stopRequested = true; }
 
 // What every run puts in its scene: the save folder, then the chosen scene.
 bool BuildScene(engine::Scene& scene, const Options& options) {
-  scene.AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir));
+  scene.AddModule<engine::Storage>(engine::DataFolder::Resolve(options.dataDir, haulhold::app::kDataFolderName));
   std::string choice = options.scene.empty() ? std::string(haulhold::scenes::kDefaultScene) : options.scene;
   std::string_view argument;
   const haulhold::scenes::SceneEntry* entry = haulhold::scenes::Find(choice, argument);

@@ -166,7 +166,7 @@ int Reset(LocalSaveHandler& handler, const std::filesystem::path& file) {
 }  // namespace
 
 int RunSaveCommand(const Options& options) {
-  const std::filesystem::path folder = engine::DataFolder::Resolve(options.dataDir);
+  const std::filesystem::path folder = engine::DataFolder::Resolve(options.dataDir, kDataFolderName);
   const std::filesystem::path file = folder / KovoInitializer::kMainFileName;
   if (options.save.action == SaveCommand::Action::Set) return Set(options.save, folder, file);
   FolderEnvironment environment(folder);

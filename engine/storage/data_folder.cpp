@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kAppFolder = "haulhold";
-
 std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || *value == '\0') return std::nullopt;
@@ -33,10 +31,11 @@ std::filesystem::path HomeFolder() {
 
 }  // namespace
 
-std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override) {
+std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override,
+                                         std::string_view appFolder) {
   if (override) return *override;
-  if (auto xdg = AbsoluteEnv("XDG_DATA_HOME")) return *xdg / kAppFolder;
-  return HomeFolder() / ".local" / "share" / kAppFolder;
+  if (auto xdg = AbsoluteEnv("XDG_DATA_HOME")) return *xdg / appFolder;
+  return HomeFolder() / ".local" / "share" / appFolder;
 }
 
 DataFolder::DataFolder(std::filesystem::path path) : path_(std::move(path)) {}

@@ -9,9 +9,10 @@ namespace engine {
 
 class DataFolder {
  public:
-  // `override` (the --data-dir argument) when given, else $XDG_DATA_HOME/haulhold when
-  // that is an absolute path, else $HOME/.local/share/haulhold.
-  static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& override);
+  // `override` (the --data-dir argument) when given, else $XDG_DATA_HOME/`appFolder` when
+  // that is an absolute path, else $HOME/.local/share/`appFolder`. The app names its folder.
+  static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& override,
+                                       std::string_view appFolder);
 
   explicit DataFolder(std::filesystem::path path);
 

@@ -1,10 +1,12 @@
 #include "engine/storage/storage_module.h"
 
+#include <errno.h>
+
 #include "engine/core/log.h"
 
 namespace engine {
 
-Storage::Storage(Scene& scene) : Storage(scene, DataFolder::Resolve(std::nullopt)) {}
+Storage::Storage(Scene& scene) : Storage(scene, DataFolder::Resolve(std::nullopt, program_invocation_short_name)) {}
 
 Storage::Storage(Scene& scene, std::filesystem::path folder) : SceneModule(scene), folder_(std::move(folder)) {}
 

@@ -12,7 +12,8 @@ namespace engine {
 
 class Storage : public SceneModule {
  public:
-  // The default folder (see DataFolder::Resolve).
+  // The default folder (see DataFolder::Resolve) named after the running program; the
+  // app adds the module with its own folder before anything uses it.
   explicit Storage(Scene& scene);
   Storage(Scene& scene, std::filesystem::path folder);
 

@@ -48,6 +48,10 @@ run save reset
 run save reset
 [[ $status -eq 0 && $out == *"nothing deleted"* ]] || fail "second reset: $status '$out'"
 
+# Without --data-dir the game keeps its files in its own folder under $XDG_DATA_HOME.
+out=$(XDG_DATA_HOME="$dir/xdg" "$game" save set CurrentLevel int 4 2>&1)
+[[ -s $dir/xdg/haulhold/main.kv ]] || fail "the default folder: $out"
+
 # SIGTERM ends a headless run normally: the summary is printed and the status is 0.
 "$game" --data-dir "$dir" --headless --frames 100000000 >"$dir/out" 2>&1 &
 pid=$!

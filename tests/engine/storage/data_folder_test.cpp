@@ -37,15 +37,15 @@ TEST(DataFolder, ResolvesOverrideThenXdgThenHome) {
   };
   const Case cases[] = {
       {"override wins", fs::path("/tmp/given"), "/xdg", "/tmp/given"},
-      {"absolute XDG", std::nullopt, "/xdg/data", "/xdg/data/haulhold"},
-      {"relative XDG is ignored", std::nullopt, "rel/data", "/home/player/.local/share/haulhold"},
-      {"empty XDG is ignored", std::nullopt, "", "/home/player/.local/share/haulhold"},
-      {"no XDG", std::nullopt, nullptr, "/home/player/.local/share/haulhold"},
+      {"absolute XDG", std::nullopt, "/xdg/data", "/xdg/data/app"},
+      {"relative XDG is ignored", std::nullopt, "rel/data", "/home/player/.local/share/app"},
+      {"empty XDG is ignored", std::nullopt, "", "/home/player/.local/share/app"},
+      {"no XDG", std::nullopt, nullptr, "/home/player/.local/share/app"},
   };
   EnvGuard home("HOME", "/home/player");
   for (const Case& c : cases) {
     EnvGuard xdg("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(DataFolder::Resolve(c.override), c.expected) << c.name;
+    EXPECT_EQ(DataFolder::Resolve(c.override, "app"), c.expected) << c.name;
   }
 }
 
