@@ -90,6 +90,7 @@ int RunHeadless(const Options& options) {
 
 int RunWindow(const Options& options) {
   engine::sdl::DriverConfig config;
+  config.title = "Haulhold";
   config.width = options.width;
   config.height = options.height;
   config.fullscreen = options.fullscreen;

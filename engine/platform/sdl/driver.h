@@ -19,7 +19,7 @@ struct DriverConfig {
   int width = 540;  // the window, portrait by default
   int height = 960;
   bool fullscreen = false;
-  std::string title = "Haulhold";
+  std::string title;  // the app names its window
   SceneConfig scene;         // its screen follows the window
   double fixedDeltaTime = 0;  // > 0: every frame is this long (repeatable screenshots); else the real clock
   bool openAudio = true;
