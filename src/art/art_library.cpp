@@ -15,7 +15,7 @@
 
 namespace haulhold {
 
-using Type = Price::Currency::Type;
+using Type = CurrencyType;
 
 ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
   // Meshes.

@@ -29,7 +29,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
-#include "game/buildings/price.h"
+#include "game/buildings/currency_type.h"
 
 namespace haulhold {
 
@@ -55,9 +55,9 @@ class ArtLibrary : public engine::SceneModule {
   std::vector<std::string> ClipNames() const;
 
   // ---- by the game's own numbers
-  std::shared_ptr<engine::Mesh> ResourceMesh(Price::Currency::Type type) const;
-  // Indexed by Price::Currency::Type: the icons of the price tags and the HUD.
-  std::shared_ptr<const engine::Sprite> CurrencySprite(Price::Currency::Type type) const;
+  std::shared_ptr<engine::Mesh> ResourceMesh(CurrencyType type) const;
+  // Indexed by CurrencyType: the icons of the price tags and the HUD.
+  std::shared_ptr<const engine::Sprite> CurrencySprite(CurrencyType type) const;
   // The lit material of a fraction's team-coloured parts ("_Color" its colour), by its
   // number; none (and one error line) for a number that is no fraction.
   std::shared_ptr<engine::Material> FractionMaterial(int fraction) const;

@@ -69,7 +69,7 @@ PriceTagLook AddPriceTagLook(engine::GameObject& root, ArtLibrary& art) {
   return look;
 }
 
-PriceTagLineLook AddPriceTagLineLook(engine::GameObject& root, ArtLibrary& art, Price::Currency::Type type) {
+PriceTagLineLook AddPriceTagLineLook(engine::GameObject& root, ArtLibrary& art, CurrencyType type) {
   engine::Scene& scene = root.scene();
   PriceTagLineLook look;
   look.rect = &Place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {2.8f, 1.3f}, {0, 0});

@@ -4,7 +4,7 @@
 // them; and the look of one currency line, an icon and its amount. The sizes fit the
 // tag's default layout (a background 2.8 high for one line, label at 1.55): the tag
 // component resizes the background and moves the label from there.
-#include "game/buildings/price.h"
+#include "game/buildings/currency_type.h"
 
 namespace engine {
 class GameObject;
@@ -33,6 +33,6 @@ struct PriceTagLineLook {
 };
 
 // One currency line on `root` (a child of the tag's container), showing `type`'s icon.
-PriceTagLineLook AddPriceTagLineLook(engine::GameObject& root, ArtLibrary& art, Price::Currency::Type type);
+PriceTagLineLook AddPriceTagLineLook(engine::GameObject& root, ArtLibrary& art, CurrencyType type);
 
 }  // namespace haulhold

@@ -57,7 +57,7 @@ std::shared_ptr<engine::Mesh> BuildBrickMesh() {
   return b.Build("brick");
 }
 
-ResourceLook AddResourceLook(engine::GameObject& root, ArtLibrary& art, Price::Currency::Type type) {
+ResourceLook AddResourceLook(engine::GameObject& root, ArtLibrary& art, CurrencyType type) {
   engine::Scene& scene = root.scene();
   ResourceLook look;
   const engine::Vector3 scale = {kResourceItemScale, kResourceItemScale, kResourceItemScale};

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/render/mesh.h"
-#include "game/buildings/price.h"
+#include "game/buildings/currency_type.h"
 
 namespace engine {
 class GameObject;
@@ -35,6 +35,6 @@ struct ResourceLook {
 
 // Fills an item's root with its model ("Model") and its outline, both at
 // kResourceItemScale; the root keeps its own scale.
-ResourceLook AddResourceLook(engine::GameObject& root, ArtLibrary& art, Price::Currency::Type type);
+ResourceLook AddResourceLook(engine::GameObject& root, ArtLibrary& art, CurrencyType type);
 
 }  // namespace haulhold

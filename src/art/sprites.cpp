@@ -74,10 +74,10 @@ std::shared_ptr<const Sprite> MakeGemSprite() {
   return Make("gem", c);
 }
 
-std::shared_ptr<const Sprite> MakeCurrencySprite(Price::Currency::Type type) {
+std::shared_ptr<const Sprite> MakeCurrencySprite(CurrencyType type) {
   SdfCanvas c(128, 128);
   switch (type) {
-    case Price::Currency::Type::Wood: {
+    case CurrencyType::Wood: {
       const Color bark{0.66f, 0.38f, 0.18f, 1};
       SdfShape log = sdf::RoundedBox({54, 64}, {42, 26}, 24);
       SdfShape end = sdf::Circle({94, 64}, 27);
@@ -90,14 +90,14 @@ std::shared_ptr<const Sprite> MakeCurrencySprite(Price::Currency::Type type) {
       c.Fill(sdf::Circle({94, 64}, 5), Color(0.82f, 0.58f, 0.32f, 1));
       return Make("icon_wood", c);
     }
-    case Price::Currency::Type::Stone: {
+    case CurrencyType::Stone: {
       SdfShape stone = sdf::Polygon({{22, 40}, {14, 72}, {40, 104}, {84, 110}, {114, 82}, {110, 38}, {70, 18}});
       Rimmed(c, stone, Color(0.62f, 0.66f, 0.72f, 1));
       c.Fill(sdf::Polygon({{30, 76}, {44, 98}, {82, 102}, {100, 80}, {66, 70}}), Color(0.80f, 0.83f, 0.88f, 1));
       c.Fill(sdf::Polygon({{66, 70}, {100, 80}, {106, 44}, {72, 28}}), Color(0.50f, 0.54f, 0.60f, 1));
       return Make("icon_stone", c);
     }
-    case Price::Currency::Type::Brick:
+    case CurrencyType::Brick:
     default: {
       const Color front{0.86f, 0.34f, 0.22f, 1};
       SdfShape block = sdf::Polygon({{12, 30}, {12, 78}, {40, 100}, {116, 100}, {116, 52}, {88, 30}});

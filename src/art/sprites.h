@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/render/sprite.h"
-#include "game/buildings/price.h"
+#include "game/buildings/currency_type.h"
 
 namespace haulhold {
 
@@ -18,7 +18,7 @@ namespace haulhold {
 std::shared_ptr<const engine::Sprite> MakeRingSprite();
 std::shared_ptr<const engine::Sprite> MakeCoinSprite();
 std::shared_ptr<const engine::Sprite> MakeGemSprite();
-std::shared_ptr<const engine::Sprite> MakeCurrencySprite(Price::Currency::Type type);
+std::shared_ptr<const engine::Sprite> MakeCurrencySprite(CurrencyType type);
 // A rounded button with a lip below its face (sliced).
 std::shared_ptr<const engine::Sprite> MakeButtonSprite();
 // A round button with the same lip.

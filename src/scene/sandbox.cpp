@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/buildings/currency_type.h"
 #include "game/carrying/backpack.h"
 #include "game/carrying/backpack_item.h"
 #include "input/custom_standalone_input_module.h"
@@ -107,7 +108,7 @@ void AddItems(engine::Scene& scene, ArtLibrary& art, const IslandShape& shape, i
       at = {random.Range(-halfW, halfW), 0, random.Range(-halfD, halfD)};
       if ((at - kRunnerStart).sqrMagnitude() > 4 && (at - kBuildingAt).sqrMagnitude() > 16) break;
     }
-    auto type = static_cast<Price::Currency::Type>(i % 3);
+    auto type = static_cast<CurrencyType>(i % 3);
     GameObject& item = scene.CreateObject("Item", &container.transform());
     item.SetTag("Pickable");
     item.transform().SetPosition(at);

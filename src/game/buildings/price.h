@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/buildings/currency_type.h"
 
 namespace haulhold {
 
@@ -16,7 +17,7 @@ class Price : public std::enable_shared_from_this<Price> {
  public:
   class Currency : public std::enable_shared_from_this<Currency> {
    public:
-    enum class Type { Wood = 0, Stone = 1, Brick = 2 };
+    using Type = CurrencyType;
 
     Currency() = default;
     Currency(Type type, uint64_t price) : currentType_(type), price_(price) {}

@@ -20,8 +20,7 @@
 namespace {
 
 using engine::Vector3;
-using haulhold::Price;
-using Type = haulhold::Price::Currency::Type;
+using Type = haulhold::CurrencyType;
 
 // Surfaces seen from one side only; everything else is a closed solid.
 bool IsSheet(const std::string& name) { return name == "water" || name == "territory_disc"; }

@@ -21,7 +21,7 @@ namespace {
 using engine::Bounds;
 using engine::Vector3;
 using haulhold::BuildingStyle;
-using Type = haulhold::Price::Currency::Type;
+using Type = haulhold::CurrencyType;
 
 // The box around a model's neutral and team parts.
 Bounds Around(const haulhold::ModelMeshes& m) {

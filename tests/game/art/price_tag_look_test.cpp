@@ -10,7 +10,7 @@
 
 namespace {
 
-using Type = haulhold::Price::Currency::Type;
+using Type = haulhold::CurrencyType;
 
 TEST(PriceTagLook, APanelWithLinesBelowTheLabel) {
   art_test::ArtScene s;

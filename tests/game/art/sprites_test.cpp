@@ -10,7 +10,7 @@
 namespace {
 
 using engine::Texture2D;
-using Type = haulhold::Price::Currency::Type;
+using Type = haulhold::CurrencyType;
 
 struct Picture {
   const char* name;
