@@ -2,7 +2,6 @@
 
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
-#include "input/input_controller.h"
 
 namespace haulhold {
 
@@ -50,10 +49,8 @@ engine::Vector3 CameraAgent::GetWorldToScreenPoint(engine::Vector3 position) con
   return camera_ ? camera_->WorldToScreenPoint(position) : engine::Vector3{};
 }
 
-engine::Ray CameraAgent::GetScreenPointerRay() const {
-  InputController* input = InputController::Instance();
-  if (!camera_ || !input) return {};
-  return camera_->ScreenPointToRay(input->PointerPosition());
+engine::Ray CameraAgent::GetScreenPointerRay(engine::Vector3 screenPoint) const {
+  return camera_ ? camera_->ScreenPointToRay(screenPoint) : engine::Ray{};
 }
 
 engine::Ray CameraAgent::GetScreenCenterRay() const {

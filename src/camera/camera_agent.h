@@ -56,8 +56,9 @@ class CameraAgent : public engine::Component {
   void ResetCamera();
   engine::Vector3 GetScreenToWorldPoint(engine::Vector3 position) const;
   engine::Vector3 GetWorldToScreenPoint(engine::Vector3 position) const;
-  // Through the pointer's screen position, and through the middle of the view.
-  engine::Ray GetScreenPointerRay() const;
+  // Through a screen point (the caller's pointer position, in pixels), and through the
+  // middle of the view.
+  engine::Ray GetScreenPointerRay(engine::Vector3 screenPoint) const;
   engine::Ray GetScreenCenterRay() const;
 
   void Awake() override;
