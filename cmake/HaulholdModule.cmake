@@ -1,9 +1,11 @@
 # hh_module(NAME <target> [DEPS ...] [SYSTEM_DEPS ...])
-# A module is one folder: every .cpp in it forms a static library, its headers are
-# reached as "<top folder>/<module>/<file>.h" from the project root.
+# A module is one folder: every .cpp in it and in its internal/ folder forms a static
+# library, its headers are reached as "<top folder>/<module>/<file>.h" from the project
+# root. The headers in internal/ are the module's own: only the module, its tests and
+# its benchmarks include them.
 function(hh_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;SYSTEM_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   if(NOT sources)
     return()  # a module folder that has no code yet
   endif()
@@ -14,10 +16,15 @@ function(hh_module)
   set_property(GLOBAL APPEND PROPERTY HH_ENGINE_MODULES ${M_NAME})
 endfunction()
 
-# hh_test(NAME <target> [DEPS ...]): every .cpp in the folder forms one GoogleTest binary.
+# hh_test(NAME <target> [DEPS ...] [SOURCES ...]): every .cpp in the folder (or just the
+# SOURCES given, for a folder that holds more than one binary) forms one GoogleTest binary.
 function(hh_test)
-  cmake_parse_arguments(T "" "NAME" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "NAME" "DEPS;SOURCES" ${ARGN})
+  if(T_SOURCES)
+    set(sources ${T_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock hh_warnings)
   # XDG_DATA_HOME points into the build folder so that a test that forgets its own
