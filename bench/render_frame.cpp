@@ -22,7 +22,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/headless/driver.h"
 #include "engine/platform/sdl/driver.h"
-#include "engine/render/gl/instance_batcher.h"
+#include "engine/render/gl/internal/instance_batcher.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
 

@@ -1,5 +1,5 @@
 // Canvas graphics as triangles: fills, slices, tints and the pixel grid of texts.
-#include "engine/render/gl/canvas_painter.h"
+#include "engine/render/gl/internal/canvas_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Instances grouped as the render model's BatchRenderers groups them, each with its own
 // matrix and material values.
-#include "engine/render/gl/instance_batcher.h"
+#include "engine/render/gl/internal/instance_batcher.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/platform/headless/driver.h"
 #include "engine/platform/sdl/driver.h"
 #include "engine/render/gl/scene_renderer.h"
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 
 namespace {
 

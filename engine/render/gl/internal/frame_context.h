@@ -7,7 +7,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-#include "engine/render/gl/program.h"
+#include "engine/render/gl/internal/program.h"
 #include "engine/render/gl/scene_renderer.h"
 
 namespace engine::gl {

@@ -1,4 +1,4 @@
-#include "engine/render/gl/gpu_cache.h"
+#include "engine/render/gl/internal/gpu_cache.h"
 
 #include <cstring>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/glyph_atlas.h"
+#include "engine/render/gl/internal/glyph_atlas.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
-#include "engine/render/gl/gl.h"
+#include "engine/render/gl/internal/gl.h"
 
 namespace engine::gl {
 

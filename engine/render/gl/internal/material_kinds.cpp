@@ -1,6 +1,6 @@
-#include "engine/render/gl/material_kinds.h"
+#include "engine/render/gl/internal/material_kinds.h"
 
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/render/shader.h"
 
 namespace engine::gl {

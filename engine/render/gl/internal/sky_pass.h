@@ -2,8 +2,8 @@
 // The sky box behind the scene: the "sky" material's gradient over the whole screen.
 #include <string_view>
 
-#include "engine/render/gl/frame_context.h"
-#include "engine/render/gl/program.h"
+#include "engine/render/gl/internal/frame_context.h"
+#include "engine/render/gl/internal/program.h"
 
 namespace engine {
 class Material;

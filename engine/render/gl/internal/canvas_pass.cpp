@@ -1,8 +1,8 @@
-#include "engine/render/gl/canvas_pass.h"
+#include "engine/render/gl/internal/canvas_pass.h"
 
 #include <cmath>
 
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::gl {

@@ -1,4 +1,4 @@
-#include "engine/render/gl/instance_batcher.h"
+#include "engine/render/gl/internal/instance_batcher.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/gl/frame_context.h"
-#include "engine/render/gl/program.h"
+#include "engine/render/gl/internal/frame_context.h"
+#include "engine/render/gl/internal/program.h"
 
 namespace engine {
 class DebugLines;

@@ -1,11 +1,11 @@
-#include "engine/render/gl/mesh_pass.h"
+#include "engine/render/gl/internal/mesh_pass.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/format.h"
 #include "engine/core/log.h"
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/gl/canvas_painter.h"
-#include "engine/render/gl/frame_context.h"
-#include "engine/render/gl/gpu_cache.h"
-#include "engine/render/gl/program.h"
+#include "engine/render/gl/internal/canvas_painter.h"
+#include "engine/render/gl/internal/frame_context.h"
+#include "engine/render/gl/internal/gpu_cache.h"
+#include "engine/render/gl/internal/program.h"
 
 namespace engine {
 class Canvas;

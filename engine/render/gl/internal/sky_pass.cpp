@@ -1,6 +1,6 @@
-#include "engine/render/gl/sky_pass.h"
+#include "engine/render/gl/internal/sky_pass.h"
 
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/render/material.h"
 #include "engine/render/shader.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/gl/material_kinds.h"
+#include "engine/render/gl/internal/material_kinds.h"
 
 namespace engine {
 class Material;

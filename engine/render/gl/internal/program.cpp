@@ -1,4 +1,4 @@
-#include "engine/render/gl/program.h"
+#include "engine/render/gl/internal/program.h"
 
 #include <string>
 #include <vector>

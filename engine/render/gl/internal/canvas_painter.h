@@ -9,7 +9,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
-#include "engine/render/gl/glyph_atlas.h"
+#include "engine/render/gl/internal/glyph_atlas.h"
 #include "engine/text/font_family.h"
 #include "engine/ui/canvas_element.h"
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/render/bounds.h"
-#include "engine/render/gl/gl.h"
+#include "engine/render/gl/internal/gl.h"
 
 namespace engine {
 class Mesh;

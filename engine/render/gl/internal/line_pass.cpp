@@ -1,7 +1,7 @@
-#include "engine/render/gl/line_pass.h"
+#include "engine/render/gl/internal/line_pass.h"
 
 #include "engine/core/debug_lines.h"
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 
 namespace engine::gl {
 

@@ -1,8 +1,8 @@
-#include "engine/render/gl/particle_pass.h"
+#include "engine/render/gl/internal/particle_pass.h"
 
 #include <cmath>
 
-#include "engine/render/gl/shaders.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
 #include "engine/render/shader.h"

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/gl/frame_context.h"
-#include "engine/render/gl/gpu_cache.h"
-#include "engine/render/gl/instance_batcher.h"
-#include "engine/render/gl/material_kinds.h"
-#include "engine/render/gl/program.h"
+#include "engine/render/gl/internal/frame_context.h"
+#include "engine/render/gl/internal/gpu_cache.h"
+#include "engine/render/gl/internal/instance_batcher.h"
+#include "engine/render/gl/internal/material_kinds.h"
+#include "engine/render/gl/internal/program.h"
 
 namespace engine {
 class RenderWorld;

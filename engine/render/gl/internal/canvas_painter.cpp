@@ -1,4 +1,4 @@
-#include "engine/render/gl/canvas_painter.h"
+#include "engine/render/gl/internal/canvas_painter.h"
 
 #include <algorithm>
 #include <cmath>
