@@ -5,7 +5,7 @@
 
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_mesh_settings.h"
-#include "engine/nav/nav_mesh_sources.h"
+#include "engine/nav/internal/nav_mesh_sources.h"
 #include "engine/physics/geometry.h"
 
 namespace engine {

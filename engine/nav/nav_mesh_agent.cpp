@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_mesh_impl.h"
+#include "engine/nav/internal/nav_mesh_impl.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics_world.h"
 

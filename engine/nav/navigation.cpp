@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/nav/nav_mesh_impl.h"
+#include "engine/nav/internal/nav_mesh_impl.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/nav/nav_mesh_sources.h"
+#include "engine/nav/internal/nav_mesh_sources.h"
 
 #include <algorithm>
 #include <cmath>
