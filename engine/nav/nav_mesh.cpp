@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/nav/internal/nav_mesh_impl.h"
+#include "engine/nav/internal/nav_mesh_sources.h"
 
 namespace engine {
 

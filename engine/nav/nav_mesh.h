@@ -1,14 +1,19 @@
 #pragma once
 // A navigation mesh built with Recast from a level's sources, with its Detour query
 // and its crowd (the agents that walk on it).
+//
+// The navigation module's public headers are the ones in engine/nav/; levels get their
+// mesh through a NavMeshSurface. engine/nav/internal/ (the Detour state and the build's
+// sources) is the module's own.
 #include <memory>
 
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_mesh_settings.h"
-#include "engine/nav/internal/nav_mesh_sources.h"
 #include "engine/physics/geometry.h"
 
 namespace engine {
+
+struct NavMeshSources;
 
 class NavMesh {
  public:

@@ -1,6 +1,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 
 #include "engine/core/game_object.h"
+#include "engine/nav/internal/nav_mesh_sources.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation.h"
 
