@@ -20,6 +20,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/internal/physics_proxies.h"
 #include "engine/physics/kinematic_body.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
@@ -280,7 +281,7 @@ const engine::WorldShape& ShapeByIndex(Ours& ours, int i) {
     byIndex.resize(ours.index.size());
     for (auto [c, n] : ours.index) byIndex[n] = c;
   }
-  return ours.world.ShapeOf(*byIndex[i]);
+  return engine::PhysicsProxies::ShapeOf(ours.world, *byIndex[i]);
 }
 
 int triggerGrazes = 0, sweepGrazes = 0, oursOnly = 0, bulletOnly = 0;
@@ -316,7 +317,8 @@ bool CheckAgreement() {
     for (int c = 0; c < kCharacters; ++c) {
       std::set<int> a = ours.Overlaps(c), b = bullet.Overlaps(c);
       pairs += a.size();
-      engine::WorldShape probe = ours.world.ShapeOf(*ours.characters[c]->GetComponent<Collider>());
+      engine::WorldShape probe =
+          engine::PhysicsProxies::ShapeOf(ours.world, *ours.characters[c]->GetComponent<Collider>());
       if (!Agree(ours, a, b, probe, "trigger overlaps", triggerGrazes)) return false;
     }
   }

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/physics_proxies.h"
 
 namespace engine {
 
@@ -102,10 +102,10 @@ CollisionFlags CharacterController::Slide(Vector3 motion) {
   Aabb from = s.Bounds();
   Aabb to{from.min + motion, from.max + motion};
   std::vector<const Collider*> solids;
-  w.SolidsNear(Aabb::Union(from, to).Expanded(0.01f), *this, solids);
+  PhysicsProxies::SolidsNear(w, Aabb::Union(from, to).Expanded(0.01f), *this, solids);
   std::vector<WorldShape> shapes;
   shapes.reserve(solids.size());
-  for (const Collider* c : solids) shapes.push_back(w.ShapeOf(*c));
+  for (const Collider* c : solids) shapes.push_back(PhysicsProxies::ShapeOf(w, *c));
 
   // Small steps, each pushed back out of what it entered: a step never carries the
   // capsule's axis through a wall, and pushing out along the contact normal is the

@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/physics_proxies.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 Collider::Collider(const Collider& other) : Component(other), center_(other.center_), trigger_(other.trigger_) {}
 
 Collider::~Collider() {
-  if (world_ && proxy_ >= 0) world_->RemoveProxy(proxy_);
+  if (world_ && proxy_ >= 0) PhysicsProxies::Remove(*world_, proxy_);
 }
 
 void Collider::SetCenter(Vector3 center) {
@@ -25,7 +25,7 @@ void Collider::SetIsTrigger(bool trigger) {
   if (trigger_ == trigger) return;
   trigger_ = trigger;
   // A solid collider that becomes a trigger (or back) is a new participant.
-  if (world_ && proxy_ >= 0) world_->Reset(proxy_);
+  if (world_ && proxy_ >= 0) PhysicsProxies::Reset(*world_, proxy_);
 }
 
 int Collider::Layer() const { return gameObject().Layer(); }
@@ -36,19 +36,19 @@ bool Collider::IsLive() const { return Enabled() && gameObject().ActiveInHierarc
 
 void Collider::OnAttached() {
   world_ = &PhysicsWorld::Of(scene());
-  proxy_ = world_->AddProxy(*this);
+  proxy_ = PhysicsProxies::Add(*world_, *this);
 }
 
 void Collider::OnEnable() {
-  if (world_ && proxy_ >= 0) world_->MarkMoved(proxy_);
+  if (world_ && proxy_ >= 0) PhysicsProxies::MarkMoved(*world_, proxy_);
 }
 
 void Collider::OnDisable() {
-  if (world_ && proxy_ >= 0) world_->Reset(proxy_);
+  if (world_ && proxy_ >= 0) PhysicsProxies::Reset(*world_, proxy_);
 }
 
 void Collider::ShapeChanged() {
-  if (world_ && proxy_ >= 0) world_->MarkShapeDirty(proxy_);
+  if (world_ && proxy_ >= 0) PhysicsProxies::MarkShapeDirty(*world_, proxy_);
 }
 
 float Collider::ScaleOf(bool x, bool y, bool z) const {

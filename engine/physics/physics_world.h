@@ -16,6 +16,9 @@
 // Cost. Colliders watch their transforms; a step re-tests only the colliders that
 // moved or changed since the last one, against their neighbours in a grid, and walks
 // the pairs it already has. Resting colliders cost nothing.
+//
+// The physics module's public headers are the ones in engine/physics/;
+// engine/physics/internal/ is the module's own.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -72,7 +75,9 @@ class PhysicsWorld : public SceneModule {
 
   void OnObjectDestroyed(GameObject& object) override { bodies_.erase(&object); }
 
-  // ---- for colliders and the mover
+ private:
+  // The colliders' and the mover's side, reached through internal/physics_proxies.h.
+  friend class PhysicsProxies;
   int AddProxy(Collider& collider);
   void RemoveProxy(int id);
   void MarkShapeDirty(int id);
