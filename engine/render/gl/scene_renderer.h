@@ -1,7 +1,9 @@
 #pragma once
 // The GL backend's face to the rest of the engine: draw a scene into the current
 // framebuffer, read the pixels back. Everything GL stays behind this header, so the
-// scene model never sees it and the web build can take it as it is.
+// scene model never sees it and the web build can take it as it is. This is the
+// backend's one public header; engine/render/gl/internal/ (the passes, programs, GPU
+// caches, the instance batcher) is its own.
 //
 // Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context while it lives.
 #include <cstdint>
