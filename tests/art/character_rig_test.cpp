@@ -6,7 +6,7 @@
 
 #include "art/characters.h"
 #include "engine/render/mesh_renderer.h"
-#include "tests/game/art/art_scene.h"
+#include "tests/art/art_scene.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "tests/game/art/art_scene.h"
+#include "tests/art/art_scene.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_world.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/game/art/art_scene.h"
-#include "tests/game/art/mesh_checks.h"
+#include "tests/art/art_scene.h"
+#include "tests/art/mesh_checks.h"
 
 namespace {
 

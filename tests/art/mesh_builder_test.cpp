@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/math/mathf.h"
-#include "tests/game/art/mesh_checks.h"
+#include "tests/art/mesh_checks.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/game/art/art_scene.h"
+#include "tests/art/art_scene.h"
 
 namespace {
 
