@@ -31,7 +31,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/platform/window/window_fixture.h"
+#include "tests/engine/platform/sdl/window_fixture.h"
 #include "util/developer_menu.h"
 #include "art/palette.h"
 #include "scene/sandbox.h"
