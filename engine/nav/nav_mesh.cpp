@@ -92,23 +92,29 @@ bool NavMesh::SamplePosition(Vector3 p, Vector3& nearest, float maxDistance) con
 }
 
 float NavMesh::PathLength(Vector3 from, Vector3 to) const {
+  std::vector<Vector3> corners = FindPath(from, to);
+  if (corners.empty()) return -1;
+  float length = 0;
+  for (size_t i = 1; i < corners.size(); ++i) length += (corners[i] - corners[i - 1]).magnitude();
+  return length;
+}
+
+std::vector<Vector3> NavMesh::FindPath(Vector3 from, Vector3 to) const {
   Vector3 a, b;
   dtPolyRef ra = impl_->Nearest(from, a), rb = impl_->Nearest(to, b);
-  if (!ra || !rb) return -1;
+  if (!ra || !rb) return {};
   dtPolyRef path[kMaxPath];
   int n = 0;
   if (dtStatusFailed(impl_->query->findPath(ra, rb, &a.x, &b.x, &impl_->filter, path, &n, kMaxPath)) || n == 0)
-    return -1;
-  if (path[n - 1] != rb) return -1;
+    return {};
+  if (path[n - 1] != rb) return {};
   float pts[kMaxPath * 3];
   int count = 0;
   impl_->query->findStraightPath(&a.x, &b.x, path, n, pts, nullptr, nullptr, &count, kMaxPath);
-  float length = 0;
-  for (int i = 1; i < count; ++i) {
-    Vector3 p0{pts[3 * i - 3], pts[3 * i - 2], pts[3 * i - 1]}, p1{pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]};
-    length += (p1 - p0).magnitude();
-  }
-  return length;
+  std::vector<Vector3> corners;
+  corners.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) corners.push_back({pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]});
+  return corners;
 }
 
 std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshSources& src, const NavMeshSettings& s) {

@@ -6,6 +6,7 @@
 // mesh through a NavMeshSurface. engine/nav/internal/ (the Detour state and the build's
 // sources) is the module's own.
 #include <memory>
+#include <vector>
 
 #include "engine/math/vector3.h"
 #include "engine/nav/nav_mesh_settings.h"
@@ -32,6 +33,8 @@ class NavMesh {
   // Length of the shortest path between the mesh points nearest to `from` and `to`;
   // negative when there is none.
   float PathLength(Vector3 from, Vector3 to) const;
+  // The corners of that path, from its start to its end; empty when there is none.
+  std::vector<Vector3> FindPath(Vector3 from, Vector3 to) const;
 
   struct Impl;
   Impl& impl() const { return *impl_; }
