@@ -37,11 +37,15 @@ void CheckAccepted(const haulhold::LevelData& level) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   auto level = haulhold::ReadLevel(text, "fuzz.json");
-  if (level) CheckAccepted(*level.data);
-  else Require(!level.error.message.empty() && level.error.Line().find('\n') == std::string::npos);
+  if (level)
+    CheckAccepted(*level.data);
+  else
+    Require(!level.error.message.empty() && level.error.Line().find('\n') == std::string::npos);
 
   auto settings = haulhold::ReadGameSettings(text, "game.json");
-  if (settings) Require(!settings.data->catalogue.starting.empty());
-  else Require(!settings.error.message.empty() && settings.error.Line().find('\n') == std::string::npos);
+  if (settings)
+    Require(!settings.data->catalogue.starting.empty());
+  else
+    Require(!settings.error.message.empty() && settings.error.Line().find('\n') == std::string::npos);
   return 0;
 }

@@ -66,7 +66,7 @@ struct FlightSettings {
 
 // One item of a resource pack: its currency and its place, relative to the centre.
 struct PackItemData {
-  int type = 0;
+  CurrencyType type = CurrencyType::Wood;
   GroundPoint at;
   bool operator==(const PackItemData&) const = default;
 };

@@ -43,14 +43,15 @@ std::string_view FractionName(int fraction) {
   return fraction >= 0 && fraction < kDataFractionCount ? kFractionNames[fraction] : std::string_view{};
 }
 
-std::optional<int> CurrencyFromName(std::string_view name) {
+std::optional<CurrencyType> CurrencyFromName(std::string_view name) {
   for (size_t i = 0; i < kCurrencyNames.size(); ++i)
-    if (kCurrencyNames[i] == name) return static_cast<int>(i);
+    if (kCurrencyNames[i] == name) return static_cast<CurrencyType>(i);
   return std::nullopt;
 }
 
-std::string_view CurrencyName(int currency) {
-  return currency >= 0 && currency < kDataCurrencyCount ? kCurrencyNames[currency] : std::string_view{};
+std::string_view CurrencyName(CurrencyType currency) {
+  int number = static_cast<int>(currency);
+  return number >= 0 && number < kDataCurrencyCount ? kCurrencyNames[number] : std::string_view{};
 }
 
 float BuildingData::AreaRadius(int level) const {
@@ -90,7 +91,7 @@ std::vector<PlacedItemData> ExpandScatter(const LevelData& level, const ScatterR
   items.reserve(static_cast<size_t>(rule.count));
   engine::Random random(rule.seed);
   for (int i = 0; i < rule.count; ++i) {
-    int type = rule.type ? *rule.type : random.Range(0, kDataCurrencyCount);
+    CurrencyType type = rule.type ? *rule.type : static_cast<CurrencyType>(random.Range(0, kDataCurrencyCount));
     for (int draw = 0; draw < kDrawsPerItem; ++draw) {
       // Uniform over the disc's area.
       float distance = rule.radius * std::sqrt(random.Value());

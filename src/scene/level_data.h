@@ -82,6 +82,7 @@
 #include <vector>
 
 #include "engine/math/vector3.h"
+#include "game/buildings/currency_type.h"
 
 namespace haulhold {
 
@@ -92,9 +93,9 @@ inline constexpr int kDataCurrencyCount = 3;
 // "Blue" is 0 ... "Yellow" is 7; nullopt for any other text (names are case-sensitive).
 std::optional<int> FractionFromName(std::string_view name);
 std::string_view FractionName(int fraction);  // "" out of range
-// "wood" 0, "stone" 1, "brick" 2: the numbers of Price::Currency::Type.
-std::optional<int> CurrencyFromName(std::string_view name);
-std::string_view CurrencyName(int currency);
+// "wood", "stone", "brick".
+std::optional<CurrencyType> CurrencyFromName(std::string_view name);
+std::string_view CurrencyName(CurrencyType currency);
 
 // A point on the ground, [x, z] in the files.
 struct GroundPoint {
@@ -124,9 +125,9 @@ struct ObstacleData {
   bool operator==(const ObstacleData&) const = default;
 };
 
-// One currency of a price: its number and how many items it asks for.
+// One currency of a price and how many items it asks for.
 struct PriceEntry {
-  int currency = 0;
+  CurrencyType currency = CurrencyType::Wood;
   uint64_t amount = 0;
   bool operator==(const PriceEntry&) const = default;
 };
@@ -176,14 +177,14 @@ struct BotData {
 };
 
 struct PlacedItemData {
-  int type = 0;  // a currency
+  CurrencyType type = CurrencyType::Wood;
   GroundPoint position;
   std::vector<int> fractions;
   bool operator==(const PlacedItemData&) const = default;
 };
 
 struct ScatterRule {
-  std::optional<int> type;  // a currency; none: each item's is drawn
+  std::optional<CurrencyType> type;  // none: each item's is drawn
   int count = 0;
   GroundPoint center;
   float radius = 0;

@@ -41,7 +41,7 @@ std::vector<std::string_view> FractionNames() {
 
 std::vector<std::string_view> CurrencyNames() {
   std::vector<std::string_view> names;
-  for (int i = 0; i < kDataCurrencyCount; ++i) names.push_back(CurrencyName(i));
+  for (int i = 0; i < kDataCurrencyCount; ++i) names.push_back(CurrencyName(static_cast<CurrencyType>(i)));
   return names;
 }
 
@@ -77,9 +77,11 @@ std::optional<int> ReadFraction(Reader& r, const Json& v, const std::string& p) 
   return data::ReadChoice(r, v, p, names, kFractionText);
 }
 
-std::optional<int> ReadCurrency(Reader& r, const Json& v, const std::string& p) {
+std::optional<CurrencyType> ReadCurrency(Reader& r, const Json& v, const std::string& p) {
   static const std::vector<std::string_view> names = CurrencyNames();
-  return data::ReadChoice(r, v, p, names, kCurrencyText);
+  auto number = data::ReadChoice(r, v, p, names, kCurrencyText);
+  if (!number) return std::nullopt;
+  return static_cast<CurrencyType>(*number);
 }
 
 std::optional<std::vector<int>> ReadFractionList(Reader& r, const Json& v, const std::string& p) {
@@ -297,7 +299,7 @@ BotData ReadBot(Reader& r, const Json& v, const std::string& p) {
 PlacedItemData ReadPlacedItem(Reader& r, const Json& v, const std::string& p) {
   Fields f(r, v, p, "an item, an object", {"type", "position", "fractions"});
   PlacedItemData item;
-  item.type = Required<int>(f, "type", kCurrencyText, ReadCurrency);
+  item.type = Required<CurrencyType>(f, "type", kCurrencyText, ReadCurrency);
   item.position = Required<GroundPoint>(f, "position", "a position [x, z]", data::ReadPoint);
   item.fractions = Optional<std::vector<int>>(f, "fractions", {}, ReadFractionList);
   return item;
@@ -309,8 +311,9 @@ ScatterRule ReadScatter(Reader& r, const Json& v, const std::string& p) {
   if (const Json* type = f.Find("type")) {
     if (!(type->is_string() && type->get_ref<const std::string&>() == "any")) {
       static const std::vector<std::string_view> names = CurrencyNames();
-      rule.type =
+      auto number =
           data::ReadChoice(r, *type, f.At("type"), names, "\"any\" or a currency: \"wood\", \"stone\" or \"brick\"");
+      if (number) rule.type = static_cast<CurrencyType>(*number);
     }
   }
   rule.count = Required<int>(f, "count", "a whole number from 1 to 5000", IntIn(1, kMaxScatterPerRule));
@@ -431,7 +434,7 @@ std::vector<PackItemData> ReadPack(Reader& r, const Fields& f, std::string_view 
   return ReadList<PackItemData>(f, key, true, "an array of items", [&](const Json& v, const std::string& at) {
     Fields item(r, v, at, "a pack item, an object", {"type", "at"});
     PackItemData out;
-    out.type = Required<int>(item, "type", kCurrencyText, ReadCurrency);
+    out.type = Required<CurrencyType>(item, "type", kCurrencyText, ReadCurrency);
     out.at = Required<GroundPoint>(item, "at", "an offset [x, z] from the pack's centre", data::ReadPoint);
     return out;
   });
@@ -497,9 +500,10 @@ GameSettings ReadSettingsJson(Reader& r, const Json& root) {
   if (const Json* v = f.Find("items")) {
     Fields items(r, *v, "/items", "the item templates, an object", {"wood", "stone", "brick"});
     for (int c = 0; c < kDataCurrencyCount; ++c) {
-      const Json* item = items.Find(CurrencyName(c));
+      std::string_view name = CurrencyName(static_cast<CurrencyType>(c));
+      const Json* item = items.Find(name);
       if (item == nullptr) continue;
-      Fields t(r, *item, items.At(CurrencyName(c)), "an item template, an object", {"triggerRadius"});
+      Fields t(r, *item, items.At(name), "an item template, an object", {"triggerRadius"});
       s.items[c].triggerRadius =
           Optional<float>(t, "triggerRadius", s.items[c].triggerRadius, FloatIn(data::kPositive));
     }

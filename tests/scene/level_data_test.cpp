@@ -5,11 +5,14 @@
 #include <cmath>
 #include <set>
 
+#include "game/buildings/currency_type.h"
+
 #include "level_fixture.h"
 #include "scene/level_loader.h"
 
 namespace {
 
+using haulhold::CurrencyType;
 using haulhold::GroundPoint;
 using haulhold::IsOnGround;
 
@@ -73,19 +76,19 @@ TEST_F(Scatter, TheSameSeedGivesTheSameItemsOnFreeGroundInTheDisc) {
   auto items = haulhold::ExpandScatter(level, rule);
   ASSERT_EQ(items.size(), 200u);
   EXPECT_EQ(items, haulhold::ExpandScatter(level, rule));
-  std::set<int> types;
+  std::set<CurrencyType> types;
   for (const auto& item : items) {
     EXPECT_TRUE(haulhold::IsFreeGround(level, item.position)) << item.position.x << ", " << item.position.z;
     EXPECT_LE(std::hypot(item.position.x - rule.center.x, item.position.z - rule.center.z), rule.radius + 1e-4f);
     EXPECT_EQ(item.fractions, rule.fractions);
     types.insert(item.type);
   }
-  EXPECT_EQ(types, (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(types, (std::set<CurrencyType>{CurrencyType::Wood, CurrencyType::Stone, CurrencyType::Brick}));
 
   rule.seed = 78;
   EXPECT_NE(haulhold::ExpandScatter(level, rule), items);
-  rule.type = 2;
-  for (const auto& item : haulhold::ExpandScatter(level, rule)) EXPECT_EQ(item.type, 2);
+  rule.type = CurrencyType::Brick;
+  for (const auto& item : haulhold::ExpandScatter(level, rule)) EXPECT_EQ(item.type, CurrencyType::Brick);
 }
 
 TEST_F(Scatter, EveryRuleInOrderAndWhatFindsNoGroundIsLeftOut) {
@@ -96,7 +99,7 @@ TEST_F(Scatter, EveryRuleInOrderAndWhatFindsNoGroundIsLeftOut) {
   EXPECT_EQ(std::vector(all.begin(), all.begin() + first.size()), first);
   EXPECT_EQ(std::vector(all.begin() + first.size(), all.end()), second);
   // A disc wholly inside the red tower's trigger box.
-  EXPECT_TRUE(haulhold::ExpandScatter(level, {0, 10, {0, 18}, 1.5f, 1, {}}).empty());
+  EXPECT_TRUE(haulhold::ExpandScatter(level, {CurrencyType::Wood, 10, {0, 18}, 1.5f, 1, {}}).empty());
 }
 
 }  // namespace

@@ -13,12 +13,13 @@ namespace {
 
 using haulhold::BotData;
 using haulhold::BuildingData;
+using haulhold::CurrencyType;
 using haulhold::GroundPoint;
 using haulhold::LevelData;
 using haulhold::ReadLevel;
 using Json = nlohmann::ordered_json;
 
-// 0 Blue, 1 Red, 2 Green; 0 wood, 1 stone, 2 brick.
+// Fractions by number: 0 Blue, 1 Red, 2 Green.
 TEST(LevelLoader, ReadsEveryFieldOfATemplate) {
   auto loaded = ReadLevel(hh_test::kSmallLevel, "assets/levels/small.json");
   ASSERT_TRUE(loaded) << loaded.error.Line();
@@ -38,7 +39,7 @@ TEST(LevelLoader, ReadsEveryFieldOfATemplate) {
   tower.position = {0, -15};
   tower.yaw = 180;
   // A price keeps the file's order of currencies.
-  tower.levels = {{{{1, 2}, {0, 5}}}, {{{2, 4}}}, {}};
+  tower.levels = {{{{CurrencyType::Stone, 2}, {CurrencyType::Wood, 5}}}, {{{CurrencyType::Brick, 4}}}, {}};
   tower.towerLevels = {0.3f, 0.45f, 0.6f};
   tower.areaScale = 40;
   tower.look = BuildingData::Look::Tower;
@@ -50,7 +51,7 @@ TEST(LevelLoader, ReadsEveryFieldOfATemplate) {
   house.fractions = {0, 2};
   house.position = {6, -12};
   house.isOpenOnStart = true;
-  house.levels = {{{{0, 3}}}, {}};
+  house.levels = {{{{CurrencyType::Wood, 3}}}, {}};
   house.triggerSize = {4, 2, 6};
   house.look = BuildingData::Look::Tower;
   EXPECT_EQ(level.buildings[1], house);
@@ -67,9 +68,9 @@ TEST(LevelLoader, ReadsEveryFieldOfATemplate) {
   ASSERT_EQ(level.bots.size(), 1u);
   EXPECT_EQ(level.bots[0], bot);
 
-  EXPECT_EQ(level.items.placed, (std::vector<haulhold::PlacedItemData>{{2, {3, -18}, {0}}}));
-  EXPECT_EQ(level.items.scatter,
-            (std::vector<haulhold::ScatterRule>{{std::nullopt, 20, {0, 0}, 10, 5, {1}}, {1, 6, {-8, -20}, 3, 0, {}}}));
+  EXPECT_EQ(level.items.placed, (std::vector<haulhold::PlacedItemData>{{CurrencyType::Brick, {3, -18}, {0}}}));
+  EXPECT_EQ(level.items.scatter, (std::vector<haulhold::ScatterRule>{{std::nullopt, 20, {0, 0}, 10, 5, {1}},
+                                                                     {CurrencyType::Stone, 6, {-8, -20}, 3, 0, {}}}));
 }
 
 TEST(LevelLoader, LeftOutFieldsTakeTheirDefaults) {
@@ -293,8 +294,9 @@ TEST(GameSettingsLoader, ReadsEveryField) {
   EXPECT_EQ(s.player, (haulhold::PlayerSettings{2, 7, false, 0.5f}));
   EXPECT_EQ(s.backpack, (haulhold::BackpackSettings{3, 0.8f, 20, 0.5f, 1, 0.9f, 0.2f}));
   EXPECT_EQ(s.flight, (haulhold::FlightSettings{0.4f, 0.1f}));
-  EXPECT_EQ(s.resourcePacks.small, (std::vector<haulhold::PackItemData>{{0, {0, 1}}}));
-  EXPECT_EQ(s.resourcePacks.medium, (std::vector<haulhold::PackItemData>{{1, {1, 0}}, {2, {-1, 0}}}));
+  EXPECT_EQ(s.resourcePacks.small, (std::vector<haulhold::PackItemData>{{CurrencyType::Wood, {0, 1}}}));
+  EXPECT_EQ(s.resourcePacks.medium,
+            (std::vector<haulhold::PackItemData>{{CurrencyType::Stone, {1, 0}}, {CurrencyType::Brick, {-1, 0}}}));
   EXPECT_TRUE(s.resourcePacks.big.empty());
   EXPECT_EQ(s.items[0].triggerRadius, 0.3f);  // left out: the default
   EXPECT_EQ(s.items[1].triggerRadius, 0.6f);

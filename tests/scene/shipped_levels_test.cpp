@@ -95,14 +95,14 @@ TEST_F(ShippedLevels, EachCanBeWon) {
     // The disc of each level holds what that level and the ones before it cost.
     auto items = haulhold::ExpandScatter(*level);
     items.insert(items.end(), level->items.placed.begin(), level->items.placed.end());
-    std::map<int, uint64_t> cost;
+    std::map<haulhold::CurrencyType, uint64_t> cost;
     for (size_t k = 0; k + 1 < home->levels.size(); ++k) {
       for (const auto& entry : home->levels[k].price) cost[entry.currency] += entry.amount;
-      std::map<int, uint64_t> inside;
+      std::map<haulhold::CurrencyType, uint64_t> inside;
       for (const auto& item : items)
         if (Distance(item.position, home->position) <= home->AreaRadius(static_cast<int>(k))) ++inside[item.type];
       for (const auto& [currency, amount] : cost)
-        EXPECT_GE(inside[currency], amount) << "level " << k << ", currency " << currency;
+        EXPECT_GE(inside[currency], amount) << "level " << k << ", " << haulhold::CurrencyName(currency);
     }
 
     for (const BuildingData* enemy : enemyTowers) {
