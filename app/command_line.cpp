@@ -67,10 +67,19 @@ std::string ParseCommand(const std::vector<std::string>& words, SaveCommand& sav
   return {};
 }
 
+std::string ParseLevelsCommand(const std::vector<std::string>& words, LevelsCommand& levels) {
+  if (words.size() == 1) return "levels needs check";
+  if (words[1] != "check") return "unknown command 'levels " + words[1] + "'";
+  levels.action = LevelsCommand::Action::Check;
+  levels.files.assign(words.begin() + 2, words.end());
+  return {};
+}
+
 }  // namespace
 
 std::string Usage() {
   return "Usage: haulhold [options] [save show | save set KEY TYPE VALUE | save reset]\n"
+         "       haulhold [--assets DIR] levels check [FILE...]\n"
          "\n"
          "Carry wood, stone and brick to your team's buildings and grow a tower whose\n"
          "territory swallows the enemy's.\n"
@@ -80,6 +89,7 @@ std::string Usage() {
          "  --version         print the version and exit\n"
          "  --data-dir DIR    keep saves and settings in DIR (default:\n"
          "                    $XDG_DATA_HOME/haulhold or ~/.local/share/haulhold)\n"
+         "  --assets DIR      read game.json and levels/ from DIR (default: the source tree's assets/)\n"
          "  --seed N          seed the game's random draws with N (0 to 2^64-1)\n"
          "  --headless        run without a window or sound\n"
          "  --autoplay        the game plays itself (without a display, it always does)\n"
@@ -95,7 +105,11 @@ std::string Usage() {
          "Commands (on the save file \"main.kv\" in the data folder):\n"
          "  save show                print every key with its type and value, as JSON\n"
          "  save set KEY TYPE VALUE  write one value; TYPE is int, uint64, bool or float\n"
-         "  save reset               delete the save file, as the Delete key does in the game\n";
+         "  save reset               delete the save file, as the Delete key does in the game\n"
+         "\n"
+         "Commands on the level files (game.json and levels/ in the assets folder):\n"
+         "  levels check [FILE...]   check game.json and every template its catalogue names, or\n"
+         "                           the named files; one line per file, status 1 if any is bad\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -157,6 +171,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.dataDir = std::filesystem::path(std::string(value));
+    } else if (arg == "--assets") {
+      if (!takeValue(arg)) return r;
+      if (value.empty()) {
+        r.error = "--assets needs a folder";
+        return r;
+      }
+      o.assetsDir = std::filesystem::path(std::string(value));
     } else if (arg == "--seed") {
       if (!takeValue(arg)) return r;
       uint64_t seed = 0;
@@ -216,7 +237,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return r;
   }
   if (o.sandbox) o.scene = "sandbox";
-  if (!o.command.empty()) r.error = ParseCommand(o.command, o.save);
+  if (!o.command.empty())
+    r.error = o.command[0] == "levels" ? ParseLevelsCommand(o.command, o.levels) : ParseCommand(o.command, o.save);
   return r;
 }
 

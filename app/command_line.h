@@ -21,6 +21,12 @@ struct SaveCommand {
   std::variant<int32_t, uint64_t, bool, float> value;
 };
 
+// `levels check [FILE...]`.
+struct LevelsCommand {
+  enum class Action { None, Check } action = Action::None;
+  std::vector<std::filesystem::path> files;  // none: game.json and every template its catalogue names
+};
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -28,6 +34,7 @@ struct Options {
   bool verbose = false;
   bool autoplay = false;  // the game plays itself
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;  // --assets; else the source tree's assets/
   std::optional<uint64_t> seed;
   int frames = -1;  // -1: run until the game ends
   int width = 540, height = 960;  // the window
@@ -38,6 +45,7 @@ struct Options {
   bool sandbox = false;  // --sandbox: the same as --scene sandbox
   std::vector<std::string> command;  // words such as "save show"
   SaveCommand save;
+  LevelsCommand levels;
 };
 
 struct ParseResult {

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/frame_report.h"
+#include "app/levels_command.h"
 #include "app/save_commands.h"
 #include "app/scenes/scene_catalog.h"
 #include "scene/sandbox_runner.h"
@@ -170,6 +171,8 @@ int main(int argc, char** argv) {
   }
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogLevel::Debug);
   if (options.save.action != haulhold::app::SaveCommand::Action::None) return haulhold::app::RunSaveCommand(options);
+  if (options.levels.action != haulhold::app::LevelsCommand::Action::None)
+    return haulhold::app::RunLevelsCommand(options);
   if (options.headless) {
     if (options.screenshot) {
       std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");

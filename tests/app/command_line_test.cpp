@@ -96,11 +96,26 @@ TEST(CommandLine, ReadsTheSaveCommands) {
   EXPECT_EQ(std::get<float>(ParseCommandLine({"save", "set", "f", "float", "0.5"}).options.save.value), 0.5f);
 }
 
+TEST(CommandLine, ReadsTheLevelsCommand) {
+  using Action = haulhold::app::LevelsCommand::Action;
+  auto shipped = ParseCommandLine({"levels", "check"});
+  ASSERT_EQ(shipped.error, "");
+  EXPECT_EQ(shipped.options.levels.action, Action::Check);
+  EXPECT_TRUE(shipped.options.levels.files.empty());
+  auto named = ParseCommandLine({"levels", "check", "a.json", "--assets", "/tmp/assets", "b/c.json"});
+  ASSERT_EQ(named.error, "");
+  EXPECT_EQ(named.options.levels.files, (std::vector<std::filesystem::path>{"a.json", "b/c.json"}));
+  EXPECT_EQ(named.options.assetsDir, std::filesystem::path("/tmp/assets"));
+  EXPECT_EQ(ParseCommandLine({"levels"}).error, "levels needs check");
+  EXPECT_EQ(ParseCommandLine({"levels", "fix"}).error, "unknown command 'levels fix'");
+  EXPECT_EQ(ParseCommandLine({"--assets="}).error, "--assets needs a folder");
+}
+
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = haulhold::app::Usage();
   for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose", "--size",
                            "--fullscreen", "--screenshot", "--stats", "--scene", "--autoplay", "--sandbox", "save show", "save set KEY TYPE VALUE",
-                           "save reset"})
+                           "save reset", "--assets", "levels check [FILE...]"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
