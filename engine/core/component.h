@@ -59,6 +59,10 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
+  // A component that is its object's placement (a rectangle transform) stands for the
+  // object wherever objects are keys: tweens keyed or targeted at either are one.
+  virtual bool StandsForItsObject() const { return false; }
+
   // First-frame and per-frame callbacks run by this value first (lower first), then in
   // scene order (an object before its children, siblings in order; on one object, in
   // the order the components were added).

@@ -6,7 +6,13 @@
 
 namespace engine {
 
+const Object* TweenId::KeyObject(const Object* object) {
+  const auto* component = dynamic_cast<const Component*>(object);
+  return component && component->StandsForItsObject() ? &component->gameObject() : object;
+}
+
 TweenId::TweenId(const Object* object) {
+  object = KeyObject(object);
   if (!object) return;
   kind_ = Kind::Object;
   pointer_ = object;
