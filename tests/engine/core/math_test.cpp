@@ -1,7 +1,12 @@
 // Rotations, interpolation, rounding and text in the game's conventions.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "engine/core/format.h"
 #include "engine/core/random.h"
@@ -10,6 +15,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -113,6 +119,56 @@ TEST(Format, InvariantNumbersAndPlaceholders) {
   EXPECT_EQ(engine::Format("{{IsDataNew = {0}}}", false), "{IsDataNew = False}");
   EXPECT_EQ(engine::Format("{0}", 18446744073709551615ull), "18446744073709551615");
   EXPECT_EQ(engine::Format("LEVEL {0} {5}", 3), "LEVEL 3 {5}");
+}
+
+// A locale with a German decimal comma for the process's C library, compiled from a
+// few lines into a temporary folder; the C locale comes back at the end.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const auto source = folder_ / "comma.def";
+    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+    // -c: the other categories are left undefined on purpose (localedef warns and says 1).
+    const std::string command =
+        "localedef -c -i '" + source.string() + "' '" + (folder_ / "comma").string() + "' >/dev/null 2>&1";
+    (void)std::system(command.c_str());
+    ::setenv("LOCPATH", folder_.Path().c_str(), 1);
+    if (!std::setlocale(LC_NUMERIC, "comma"))
+      ADD_FAILURE() << "localedef made no locale (it needs the locales package: scripts/install-deps)";
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+    ::unsetenv("LOCPATH");
+  }
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+
+ private:
+  hh_test::TempFolder folder_;
+};
+
+TEST(Format, NumbersStayInvariantUnderTheUsersLocaleWithExactRounding) {
+  CommaLocale comma;
+  char c[8];
+  std::snprintf(c, sizeof c, "%.1f", 0.5);
+  ASSERT_STREQ(c, "0,5") << "the decimal comma is in force";
+
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  };
+  // Fixed decimals round the binary value exactly: ties go to the even neighbour.
+  const Case cases[] = {
+      {"{0:F}", 1234.5, "1234.50"}, {"{0:F3}", -0.0625, "-0.062"}, {"{0:F0}", 2.5, "2"},
+      {"{0:F0}", 3.5, "4"},         {"{0:F2}", 0.375, "0.38"},     {"{0:F1}", 0.35, "0.3"},
+      {"{0}", 0.1, "0.1"},          {"{0:F}", 1e21, "1000000000000000000000.00"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(engine::Format(k.format, k.value), k.text) << k.format << " " << k.value;
+  EXPECT_EQ(engine::Format("{0:F}%", 12.5f), "12.50%");
+  EXPECT_EQ(engine::Format("{0:F}", 7), "7.00");
+  EXPECT_EQ(engine::ToInvariant(1.5f), "1.5");
+  EXPECT_EQ(engine::Format("{0:F}", std::nan("")), "NaN");
 }
 
 TEST(RandomGenerator, RangesAndSeeds) {
