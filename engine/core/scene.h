@@ -117,6 +117,8 @@ class Scene {
   // once, in scene order. Drivers call it before the scene ends.
   void Quit();
   bool IsQuitting() const { return quitting_; }
+  // The scene is being taken down (its destructor): everything is going at once.
+  bool IsTearingDown() const { return tearingDown_; }
   // One frame with this game and real frame time.
   void Step(double deltaTime, double unscaledDeltaTime);
   void Step(double deltaTime) { Step(deltaTime, deltaTime); }

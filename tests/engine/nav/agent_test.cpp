@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -259,6 +260,34 @@ TEST_F(AgentTest, AnAgentMovesByItselfForTriggers) {
   agent.SetDestination({8, 0, 0});
   ASSERT_TRUE(RunUntil([&] { return counter.enters > 0; }));
   EXPECT_EQ(counter.enters, 1);
+}
+
+// Agents are switched off and on as bots pause: the overlaps of their object stay as
+// they are, so a building never hears a bot leave and come in again.
+TEST_F(AgentTest, SwitchingAnAgentOffAndOnLeavesItsObjectsOverlaps) {
+  struct Journal : engine::Component {
+    std::vector<std::string> lines;
+    void OnTriggerEnter(engine::Collider&) override { lines.push_back("enter"); }
+    void OnTriggerStay(engine::Collider&) override { lines.push_back("stay"); }
+    void OnTriggerExit(engine::Collider&) override { lines.push_back("exit"); }
+  };
+  scene().time().fixedDeltaTime = 1.0 / 64;  // a physics step per frame
+  Spawn({});
+  GameObject& building = scene().CreateObject("building");
+  building.transform().SetPosition({-8, 0.5f, 0});
+  building.AddComponent<engine::SphereCollider>(1.0f).SetIsTrigger(true);
+  Journal& journal = building.AddComponent<Journal>();
+  NavMeshAgent& agent = Agent({-8, 0, 0});
+  agent.gameObject().AddComponent<engine::SphereCollider>(0.5f, Vector3{0, 0.5f, 0});
+  driver.Step();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"enter"}));
+
+  journal.lines.clear();
+  agent.SetEnabled(false);
+  driver.Step();
+  agent.SetEnabled(true);
+  driver.Step();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"stay", "stay"}));
 }
 
 }  // namespace
