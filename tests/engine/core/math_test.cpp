@@ -1,11 +1,8 @@
 // Rotations, interpolation, rounding and text in the game's conventions.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "engine/core/format.h"
@@ -15,7 +12,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
-#include "tests/support/temp_folder.h"
+#include "tests/engine/core/comma_locale.h"
 
 namespace {
 
@@ -121,34 +118,8 @@ TEST(Format, InvariantNumbersAndPlaceholders) {
   EXPECT_EQ(engine::Format("LEVEL {0} {5}", 3), "LEVEL 3 {5}");
 }
 
-// A locale with a German decimal comma for the process's C library, compiled from a
-// few lines into a temporary folder; the C locale comes back at the end.
-class CommaLocale {
- public:
-  CommaLocale() {
-    const auto source = folder_ / "comma.def";
-    std::ofstream(source) << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n";
-    // -c: the other categories are left undefined on purpose (localedef warns and says 1).
-    const std::string command =
-        "localedef -c -i '" + source.string() + "' '" + (folder_ / "comma").string() + "' >/dev/null 2>&1";
-    (void)std::system(command.c_str());
-    ::setenv("LOCPATH", folder_.Path().c_str(), 1);
-    if (!std::setlocale(LC_NUMERIC, "comma"))
-      ADD_FAILURE() << "localedef made no locale (it needs the locales package: scripts/install-deps)";
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_NUMERIC, "C");
-    ::unsetenv("LOCPATH");
-  }
-  CommaLocale(const CommaLocale&) = delete;
-  CommaLocale& operator=(const CommaLocale&) = delete;
-
- private:
-  hh_test::TempFolder folder_;
-};
-
 TEST(Format, NumbersStayInvariantUnderTheUsersLocaleWithExactRounding) {
-  CommaLocale comma;
+  hh_test::CommaLocale comma;
   char c[8];
   std::snprintf(c, sizeof c, "%.1f", 0.5);
   ASSERT_STREQ(c, "0,5") << "the decimal comma is in force";
