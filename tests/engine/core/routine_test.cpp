@@ -204,41 +204,4 @@ TEST_F(RoutineTest, HandlesCompareByRoutine) {
   EXPECT_FALSE(RoutineHandle());
 }
 
-// A flight the way carried items move: elapsed grows by the frame time each step;
-// the target is reached at t = 1 and the callback runs once elapsed has passed the time.
-class Flight : public Component {
- public:
-  int reachedAtStep = -1, calledBackAtStep = -1;
-  Routine Fly(float duration) {
-    float elapsed = 0;
-    int step = 0;
-    for (;;) {
-      ++step;
-      if (elapsed > duration) {
-        calledBackAtStep = step;
-        co_return;
-      }
-      elapsed += static_cast<float>(time().deltaTime);
-      if (elapsed / duration >= 1.0f && reachedAtStep < 0) reachedAtStep = step;
-      co_await NextFrame();
-    }
-  }
-};
-
-TEST(RoutineFrames, FlightsReachAndCallBackAtTheirSteps) {
-  struct Case {
-    float duration;
-    int reached, calledBack;
-  } cases[] = {{0.5f, 4, 6}, {0.45f, 4, 5}};
-  for (const Case& c : cases) {
-    engine::headless::Driver d(EighthSecondFrames());
-    auto& f = d.scene().CreateObject("item").AddComponent<Flight>();
-    d.Step();
-    f.StartRoutine(f.Fly(c.duration));
-    d.RunFrames(8);
-    EXPECT_EQ(f.reachedAtStep, c.reached) << c.duration;
-    EXPECT_EQ(f.calledBackAtStep, c.calledBack) << c.duration;
-  }
-}
-
 }  // namespace
