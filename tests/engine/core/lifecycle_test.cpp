@@ -300,6 +300,56 @@ TEST(Lifecycle, DestroyedObjectRunsToTheEndOfItsFrameThenReferencesReadEmpty) {
   EXPECT_THROW((void)rref->Name(), engine::MissingReferenceError);
 }
 
+// Destroy(object, seconds): the object lives on, unseen as pending, until the first frame
+// at which that much game time has passed, and goes at that frame's end.
+TEST(Lifecycle, DestroyWithADelayWaitsItsGameTimeThenGoesAtTheEndOfThatFrame) {
+  struct Case {
+    const char* name;
+    double delay;
+    int goneAfterFrame;  // the frames run at 1/8 s; the call comes between frames 0 and 1
+  };
+  const Case cases[] = {
+      {"two frames", 0.25, 2}, {"a little over one frame", 0.13, 2}, {"none", 0, 1}, {"negative", -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::headless::DriverConfig config;
+    config.deltaTime = 0.125;
+    engine::headless::Driver d(config);
+    Scene& s = d.scene();
+    GameObject& o = s.CreateObject("timed");
+    s.CreateObject("child", &o.transform());
+    engine::Ref<GameObject> ref(o);
+    d.Step();
+    s.Destroy(o, c.delay);
+    EXPECT_EQ(o.IsPendingDestroy(), c.delay <= 0);
+    int frame = 0;
+    while (ref && frame < 10) {
+      d.Step();
+      ++frame;
+    }
+    EXPECT_EQ(frame, c.goneAfterFrame);
+    EXPECT_EQ(s.ObjectCount(), 0u) << "with its child";
+  }
+
+  // Gone earlier by other means: the timer finds nothing; a second timer does not delay the first.
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& early = s.CreateObject("early");
+  engine::Ref<GameObject> earlyRef(early);
+  s.Destroy(early, 1);
+  s.Destroy(early);
+  d.RunFrames(128);
+  EXPECT_FALSE(earlyRef);
+  GameObject& twice = s.CreateObject("twice");
+  engine::Ref<GameObject> twiceRef(twice);
+  s.Destroy(twice, 0.5);
+  s.Destroy(twice, 10);
+  d.RunFor(0.5);
+  d.Step();
+  EXPECT_FALSE(twiceRef);
+}
+
 TEST(Lifecycle, ReparentingOutOfADestroyedObjectSavesTheChild) {
   engine::headless::Driver d;
   Scene& s = d.scene();

@@ -195,6 +195,26 @@ TEST_F(RoutineTest, AnExceptionInAStepIsLoggedAndEndsThatRoutineOnly) {
   EXPECT_EQ(log.Count("std::logic_error: bad step"), 1);
 }
 
+TEST_F(RoutineTest, StopAllRoutinesEndsOnlyItsOwnersRoutines) {
+  Runner& sibling = object.AddComponent<Runner>();
+  Runner& elsewhere = driver.scene().CreateObject("other").AddComponent<Runner>();
+  RoutineHandle a = runner.StartRoutine(runner.EveryFrame(10));
+  RoutineHandle b = runner.StartRoutine(runner.Timed(5));
+  RoutineHandle c = sibling.StartRoutine(sibling.EveryFrame(10));
+  RoutineHandle d = elsewhere.StartRoutine(elsewhere.EveryFrame(10));
+  runner.StopAllRoutines();
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(c) << "another component on the same object";
+  EXPECT_TRUE(d);
+  driver.Step();
+  EXPECT_EQ(runner.log, (Lines{"frame0@0", "before@0"}));
+  EXPECT_EQ(sibling.log, (Lines{"frame0@0", "frame1@1"}));
+  EXPECT_EQ(driver.scene().routines().RunningCount(), 2);
+  runner.StopAllRoutines();  // none left: nothing happens
+  EXPECT_EQ(driver.scene().routines().RunningCount(), 2);
+}
+
 TEST_F(RoutineTest, HandlesCompareByRoutine) {
   RoutineHandle a = runner.StartRoutine(runner.EveryFrame(3));
   RoutineHandle b = runner.StartRoutine(runner.EveryFrame(3));
