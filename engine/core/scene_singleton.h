@@ -20,14 +20,20 @@ class SceneSingleton : public Base {
  protected:
   using Base::Base;
   SceneSingleton() = default;
-  SceneSingleton(const SceneSingleton&) = default;
+  // A copy publishes itself when it is created, not as the original.
+  SceneSingleton(const SceneSingleton& other) : Base(other) {}
   ~SceneSingleton() override {
-    if (*instance_ == static_cast<T*>(this)) *instance_ = nullptr;
+    // By now the T part is gone, so `this` may no longer be cast to it: compare what was published.
+    if (published_ != nullptr && *instance_ == published_) *instance_ = nullptr;
   }
 
  private:
-  void Publish() final { *instance_ = static_cast<T*>(this); }
+  void Publish() final {
+    published_ = static_cast<T*>(this);
+    *instance_ = published_;
+  }
 
+  T* published_ = nullptr;
   static inline SceneStatic<T*> instance_;
 };
 
