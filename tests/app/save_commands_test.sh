@@ -49,12 +49,13 @@ run save reset
 [[ $status -eq 0 && $out == *"nothing deleted"* ]] || fail "second reset: $status '$out'"
 
 # SIGTERM ends a headless run normally: the summary is printed and the status is 0.
-"$game" --data-dir "$dir" --headless --frames 100000000 >"$dir/out" 2>&1 &
+# The per-frame lines come only once the signal handlers are in place.
+"$game" --data-dir "$dir" --headless --stats --frames 100000000 >"$dir/out" 2>"$dir/err" &
 pid=$!
-sleep 0.5
+for _ in $(seq 600); do [[ -s $dir/out ]] && break; sleep 0.05; done
 kill -TERM $pid
 wait $pid
 status=$?
-[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(cat "$dir/out")"
+[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(tail -3 "$dir/out") $(cat "$dir/err")"
 
 if [[ $failures -eq 0 ]]; then echo "save commands: all passed"; else exit 1; fi
