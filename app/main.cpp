@@ -12,6 +12,7 @@
 #include "app/levels_command.h"
 #include "app/save_commands.h"
 #include "app/scenes/scene_catalog.h"
+#include "scene/level_scene.h"
 #include "scene/sandbox_runner.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -40,12 +41,21 @@ bool BuildScene(engine::Scene& scene, const Options& options) {
   std::string choice = options.scene.empty() ? std::string(haulhold::scenes::kDefaultScene) : options.scene;
   std::string_view argument;
   const haulhold::scenes::SceneEntry* entry = haulhold::scenes::Find(choice, argument);
+  if (!entry) {
+    std::fprintf(stderr, "haulhold: --scene: there is no scene '%s'. The scenes:\n%s", choice.c_str(),
+                 haulhold::scenes::List().c_str());
+    return false;
+  }
+  haulhold::scenes::SceneRequest request{argument, options.autoplay, haulhold::app::AssetsFolder(options)};
   std::string error;
-  if (!entry) error = "there is no scene '" + choice + "'";
-  if (entry && entry->build(scene, argument, options.autoplay, error)) return true;
-  std::fprintf(stderr, "haulhold: --scene: %s. The scenes:\n%s", error.c_str(), haulhold::scenes::List().c_str());
+  if (entry->build(scene, request, error)) return true;
+  std::fprintf(stderr, "haulhold: --scene %s: %s\n", choice.c_str(), error.c_str());
   return false;
 }
+
+// A level played to its end stops the run; the line says how it ended.
+const haulhold::LevelSession* Session() { return haulhold::LevelSession::Instance(); }
+bool LevelOver() { return Session() && Session()->Finished().has_value(); }
 
 void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   std::string line = engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
@@ -53,6 +63,7 @@ void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   if (auto* runner = scene.FindObjectOfType<haulhold::SandboxRunner>())
     line += engine::Format(" The character stacked {0} items.", runner->Picked());
   std::printf("%s\n", line.c_str());
+  if (LevelOver()) std::printf("%s\n", Session()->ResultLine().c_str());
 }
 
 int RunHeadless(const Options& options) {
@@ -64,13 +75,16 @@ int RunHeadless(const Options& options) {
   if (auto fonts = engine::FontFamily::LoadDejaVuSans(); fonts.IsLoaded())
     driver.scene().Module<engine::UiModule>().SetTextMeasurer(std::make_shared<engine::FontTextMeasurer>(fonts));
   if (!BuildScene(driver.scene(), options)) return 2;
-  int frames = options.frames > 0 ? options.frames : 600;
+  // A level runs to its end (twenty minutes of game time at most); other scenes ten seconds.
+  const bool untilTheEnd = options.frames <= 0;
+  int frames = untilTheEnd ? 60 * 60 * 20 : options.frames;
   haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   int run = 0;
-  for (int i = 0; i < frames && !stopRequested; ++i, ++run) {
+  for (int i = 0; i < frames && !stopRequested && !LevelOver(); ++i, ++run) {
+    if (untilTheEnd && i >= 600 && !Session()) break;
     auto stepBegin = std::chrono::steady_clock::now();
     driver.Step();
     if (options.stats) {
@@ -126,7 +140,11 @@ int RunWindow(const Options& options) {
     std::printf("Wrote a %d x %d screenshot to %s.\n", pixels.width, pixels.height,
                 options.screenshot->string().c_str());
   } else {
+    double overAt = -1;
     driver->Run(options.frames, [&](const engine::sdl::FrameTiming& t) {
+      // A level's end shows for two seconds, then the window closes.
+      if (LevelOver() && overAt < 0) overAt = driver->scene().time().realtimeSinceStartup;
+      if (overAt >= 0 && driver->scene().time().realtimeSinceStartup - overAt > 2) driver->RequestQuit();
       if (!options.stats) return;
       haulhold::app::FrameLine line;
       line.frame = driver->FramesRun() - 1;
@@ -167,6 +185,10 @@ int main(int argc, char** argv) {
   }
   if (options.scene == "list") {
     std::printf("%s", haulhold::scenes::List().c_str());
+    return 0;
+  }
+  if (options.scene == "level:list") {
+    std::printf("%s", haulhold::scenes::ListLevels(haulhold::app::AssetsFolder(options)).c_str());
     return 0;
   }
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogLevel::Debug);
