@@ -561,6 +561,9 @@ void Scene::DestroyComponentNow(Component& c) {
 }
 
 void Scene::ForgetComponent(Component& c) {
+  // Still waiting for its first frame (one switched off before it, say): the waiting
+  // list must not keep a component that is about to be freed.
+  if (c.pendingStart_) std::erase(pendingStart_, &c);
   c.pendingStart_ = false;
   if (!c.started_) return;
   Entry key{c.order_, c.rank_, c.sequence_, &c};

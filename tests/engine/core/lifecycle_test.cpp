@@ -149,6 +149,30 @@ TEST(Lifecycle, DisablingAComponentSkipsItsStepsAndReEnablingCallsEnableAgain) {
   EXPECT_EQ(j.Take(), (Lines{"r.OnDisable@0", "r.OnEnable@1", "r.Update@2", "r.LateUpdate@2"}));
 }
 
+// A component switched off before its first frame waits to start; destroying it then
+// (its object, or it alone) must leave nothing behind for the frames after.
+TEST(Lifecycle, AComponentSwitchedOffBeforeItsFirstFrameCanBeDestroyed) {
+  for (bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+    Journal j;
+    engine::headless::Driver d;
+    d.Step();
+    GameObject& o = d.scene().CreateObject("late");
+    auto& r = o.AddComponent<Recorder>(&j, "r");
+    r.SetEnabled(false);
+    d.Step();
+    d.Step();
+    if (wholeObject) {
+      d.scene().Destroy(o);
+    } else {
+      d.scene().Destroy(r);
+    }
+    d.Step();
+    d.Step();  // the start list holds nothing freed (the sanitizer build reads it)
+    EXPECT_EQ(j.Take(), (Lines{"r.Awake@0", "r.OnEnable@0", "r.OnDisable@0", "r.OnDestroy@3"}));
+  }
+}
+
 TEST(Lifecycle, ExecutionOrderValueThenCreationOrder) {
   Journal j;
   engine::headless::Driver d;
