@@ -67,7 +67,11 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternio
 }
 
 GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
-  return Instantiate(prefab, prefab.position, prefab.rotation, parent);
+  BuildScope scope(*this);
+  GameObject& root = CreateObject(prefab.name, parent);
+  if (prefab.build) Guarded("the template '" + prefab.name + "'", [&] { prefab.build(root); });
+  root.transform_.SetLocalPositionAndRotation(prefab.position, prefab.rotation);
+  return root;
 }
 
 namespace {

@@ -72,7 +72,8 @@ class Scene {
   GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
   // A fresh copy of a template, placed at (position, rotation) in the world.
   GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-  // The same at the template's own placement.
+  // The same at the template's own placement, taken in `parent`'s space (a line of a
+  // panel lands in the panel), in the world's at the root.
   GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   // A copy of an existing object tree: components are copied, references they hold
   // still point where the originals' did.

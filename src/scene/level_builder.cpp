@@ -277,7 +277,8 @@ Building& LevelBuilder::AddBuilding(GameObject& root, const BuildingData& data) 
     auto& tower = static_cast<Tower&>(building);
     GameObject& a = Child(o, "Area");
     a.SetLayer(kAreaLayer);
-    a.transform().SetLocalScale({data.areaScale, data.areaScale, data.areaScale});
+    // Flat: the disc's height above the ground must not grow with it.
+    a.transform().SetLocalScale({data.areaScale, 1, data.areaScale});
     auto& area = a.AddComponent<Area>();
     area.renderer = AddTerritoryLook(a, art_);
     // Only its radius counts: a switched-off collider meets nothing.

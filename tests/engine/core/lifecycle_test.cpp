@@ -405,6 +405,22 @@ TEST(Lifecycle, InstantiateRunsCreationAndEnableInsideTheCallAfterTheTreeIsBuilt
   EXPECT_EQ(copy.transform().GetChild(0)->gameObject().Name(), "part");
 }
 
+TEST(Lifecycle, ATemplateCopiedUnderAParentTakesItsPlacementInTheParentsSpace) {
+  engine::headless::Driver d;
+  GameObject& panel = d.scene().CreateObject("panel");
+  panel.transform().SetPosition({10, 5, 0});
+  panel.transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  engine::PrefabRef line = engine::MakePrefab("line", [](GameObject&) {}, {1, 0, 0});
+  GameObject& under = d.scene().Instantiate(*line, &panel.transform());
+  EXPECT_EQ(under.transform().Parent(), &panel.transform());
+  EXPECT_EQ(under.transform().LocalPosition(), (engine::Vector3{1, 0, 0}));
+  engine::Vector3 world = under.transform().Position();
+  EXPECT_NEAR(world.x, 10, 1e-5f);  // the panel's +x is the world's -z
+  EXPECT_NEAR(world.z, -1, 1e-5f);
+  GameObject& atRoot = d.scene().Instantiate(*line);
+  EXPECT_EQ(atRoot.transform().Position(), (engine::Vector3{1, 0, 0}));
+}
+
 TEST(Lifecycle, CopyOfAnObjectCopiesItsComponentsAndChildren) {
   struct Value : Component {
     int v = 0;
