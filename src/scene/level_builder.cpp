@@ -54,8 +54,10 @@ constexpr float kWallThickness = 1;
 constexpr int kCornerSegments = 6;
 // Buildings stand on a solid block a little smaller than their lot.
 const Vector3 kBuildingSolid{2.6f, 3, 2.6f};
-// Where the tag stands, from the building, as the camera (looking along +z) sees it.
-const Vector3 kTagOffset{0, 1.4f, -3.0f};
+// Where the tag stands, from the building, as the camera (looking along +z) sees it,
+// and how big: readable from the game's camera without hiding the ground around.
+const Vector3 kTagOffset{0, 1.4f, -3.2f};
+constexpr float kTagScale = 0.6f;
 
 Vector3 OnGround(GroundPoint p) { return {p.x, 0, p.z}; }
 Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
@@ -263,6 +265,7 @@ Building& LevelBuilder::AddBuilding(GameObject& root, const BuildingData& data) 
   // The tag stands between the building and the camera whatever the building's yaw.
   GameObject& tagObject = look.priceTagPoint->gameObject();
   tagObject.transform().SetPosition(o.transform().Position() + kTagOffset);
+  tagObject.transform().SetLocalScale(Vector3::one() * kTagScale);
   PriceTagLook tagLook = AddPriceTagLook(tagObject, art_);
   tagObject.AddComponent<LookAsCamera>();
   auto& tag = tagObject.AddComponent<PriceTag>();
