@@ -127,6 +127,26 @@ TEST_F(PreferenceStoreTest, FailedSaveWarnsOnceAndKeepsValues) {
   EXPECT_EQ(store.GetString("a"), "b");
 }
 
+TEST_F(PreferenceStoreTest, WithAWriterSavesGoToItAndItsFailuresAreToldOnce) {
+  engine::BackgroundFileWriter writer;
+  const fs::path nowhere = dir / "absent" / "prefs.json";
+  PreferenceStore store(nowhere, &writer);
+  store.SetString("a", "b");
+  EXPECT_TRUE(store.Save()) << "handed over";
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 1);
+  store.Save();
+  writer.Drain();
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 1) << "told on the caller's thread, at its next look";
+
+  fs::create_directory(dir / "absent");
+  store.Save();
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 2);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 2);
+  EXPECT_EQ(PreferenceStore(nowhere).GetString("a"), "b");
+}
+
 TEST(PreferenceStoreParse, AcceptsObjectsOfStringsOnly) {
   EXPECT_EQ(PreferenceStore::Parse("{}"), PreferenceStore::Values{});
   EXPECT_EQ(PreferenceStore::Parse(" {\"a\":\"1\",\"a\":\"2\"}\n"), (PreferenceStore::Values{{"a", "2"}}));
