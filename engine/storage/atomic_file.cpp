@@ -1,6 +1,7 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,8 +82,35 @@ int SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
-  const std::string name = file.string();
+std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& file, std::string* error) {
+  std::filesystem::path at = file;
+  // As many hops as the kernel allows before it calls it a loop.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    char target[PATH_MAX];
+    ssize_t n = readlink(at.c_str(), target, sizeof target);
+    if (n < 0 || static_cast<size_t>(n) == sizeof target) {
+      SetError(error, Format("cannot follow the link '{0}': {1}", at.string(), OsError(n < 0 ? errno : ENAMETOOLONG)));
+      return std::nullopt;
+    }
+    std::filesystem::path next(std::string(target, static_cast<size_t>(n)));
+    at = next.is_absolute() ? next : FolderOf(at) / next;
+  }
+  SetError(error, Format("'{0}' is a loop of symbolic links", file.string()));
+  return std::nullopt;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& link, std::string_view bytes, std::string* error) {
+  const std::string name = link.string();
+  std::string linkError;
+  const std::optional<std::filesystem::path> resolved = FollowLinks(link, &linkError);
+  if (!resolved) {
+    SetError(error, Format("Cannot write '{0}': {1}", name, linkError));
+    return false;
+  }
+  // Beside the link's target, so that the rename replaces the target and keeps the link.
+  const std::filesystem::path& file = *resolved;
   std::filesystem::path temp;
   int err = 0;
   int fd = OpenTemporary(file, &temp, &err);
@@ -159,7 +187,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
   return out;
 }
 
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path* movedTo, std::string* error) {
+bool MoveAside(const std::filesystem::path& link, std::filesystem::path* movedTo, std::string* error) {
+  std::string linkError;
+  const std::optional<std::filesystem::path> resolved = FollowLinks(link, &linkError);
+  if (!resolved) {
+    SetError(error, Format("Cannot move '{0}' aside: {1}", link.string(), linkError));
+    return false;
+  }
+  const std::filesystem::path& file = *resolved;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

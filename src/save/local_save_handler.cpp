@@ -182,10 +182,19 @@ void LocalSaveHandler::Delete(const std::string& fileName, std::function<void(bo
   std::optional<std::filesystem::path> path = FilePath(fileName);
   bool deleted = false;
   if (path) {
+    // The save is the file a link leads to; the link stays for the next commit to write through.
+    std::string error;
+    std::optional<std::filesystem::path> file = engine::FollowLinks(*path, &error);
     std::error_code ec;
-    if (std::filesystem::exists(*path, ec)) {
-      deleted = std::filesystem::remove(*path, ec);
-      if (ec) engine::Log::Warning(engine::Format("Kovo - cannot delete '{0}': {1}", path->string(), ec.message()));
+    const std::filesystem::file_status status = file ? std::filesystem::symlink_status(*file, ec)
+                                                     : std::filesystem::file_status();
+    if (!file) {
+      engine::Log::Warning(engine::Format("Kovo - cannot delete '{0}': {1}", path->string(), error));
+    } else if (std::filesystem::is_regular_file(status)) {
+      deleted = std::filesystem::remove(*file, ec);
+      if (ec) engine::Log::Warning(engine::Format("Kovo - cannot delete '{0}': {1}", file->string(), ec.message()));
+    } else if (std::filesystem::exists(status)) {
+      engine::Log::Warning(engine::Format("Kovo - not deleting '{0}': it is not a save file", file->string()));
     }
     if (deleted) keptUnreadable_.erase(path->string());
   }

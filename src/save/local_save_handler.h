@@ -39,6 +39,7 @@ class LocalSaveHandler : public IKovoFileSaveHandler {
   void Pull(const std::string& fileName, PullCallback callback) override;
   // These three first wait for the writes handed over, so they see the newest file.
   void Exists(const std::string& fileName, std::function<void(bool)> callback) override;
+  // Deletes a regular file only (through a symbolic link, the file it leads to).
   void Delete(const std::string& fileName, std::function<void(bool)> callback) override;
 
   // The reason the latest background write failed, if one failed since the last call.

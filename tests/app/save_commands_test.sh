@@ -52,6 +52,14 @@ run save reset
 out=$(XDG_DATA_HOME="$dir/xdg" "$game" save set CurrentLevel int 4 2>&1)
 [[ -s $dir/xdg/haulhold/main.kv ]] || fail "the default folder: $out"
 
+# A linked save file stays a link: the commands write through it to its target.
+mkdir "$dir/synced" "$dir/linked"
+ln -s "$dir/synced/haulhold.kv" "$dir/linked/main.kv"
+run --data-dir "$dir/linked" save set CurrentLevel int 8
+[[ $status -eq 0 && -L $dir/linked/main.kv && -f $dir/synced/haulhold.kv ]] || fail "set through a link: $status '$err'"
+run --data-dir "$dir/linked" save show
+[[ $out == *'"CurrentLevel"'* ]] || fail "show through a link: '$out'"
+
 # SIGTERM ends a headless run normally: the summary is printed and the status is 0.
 # The per-frame lines come only once the signal handlers are in place.
 "$game" --data-dir "$dir" --headless --stats --frames 100000000 >"$dir/out" 2>"$dir/err" &

@@ -95,6 +95,26 @@ TEST_F(LocalSaveHandlerTest, AnUnreadableFileIsKeptAsideAndThePullFails) {
   EXPECT_TRUE(PullOf(handler).success);
 }
 
+// A save file that is a link (into a synced folder, say) stays one: the commits go
+// to the file it leads to, and a deletion deletes that file, not the link.
+TEST_F(LocalSaveHandlerTest, ALinkedSaveFileIsWrittenReadAndDeletedThroughTheLink) {
+  hh_test::TempFolder synced;
+  fs::create_symlink(synced / "haulhold.kv", dir / "main.kv");
+  LocalSaveHandler handler(false);
+  handler.Commit(game, "main.kv");
+  EXPECT_TRUE(fs::is_symlink(dir / "main.kv"));
+  EXPECT_EQ(engine::ReadWholeFile(synced / "haulhold.kv"), engine::nrbf::WriteDictionary(game));
+  EXPECT_EQ(PullOf(handler).data, game);
+
+  bool deleted = false;
+  handler.Delete("main.kv", [&](bool d) { deleted = d; });
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(synced.Entries().empty());
+  EXPECT_TRUE(fs::is_symlink(dir / "main.kv"));
+  handler.Commit(game, "main.kv");
+  EXPECT_EQ(synced.Entries(), std::vector<std::string>{"haulhold.kv"});
+}
+
 TEST_F(LocalSaveHandlerTest, TestSwitchAndEditableModeAnswerOnceWithoutData) {
   WriteRaw("main.kv", engine::nrbf::WriteDictionary(game));
   LocalSaveHandler failing(false);
@@ -139,6 +159,12 @@ TEST_F(LocalSaveHandlerTest, ExistsAndDeleteReportWhatIsThere) {
   handler.Delete("main.kv", nullptr);
   EXPECT_EQ(heard, (std::vector<bool>{false, true, true, false}));
   EXPECT_TRUE(dir.Entries().empty());
+
+  // Something else in the file's place is not the save file, whatever its name.
+  fs::create_directory(dir / "main.kv");
+  handler.Delete("main.kv", record);
+  EXPECT_EQ(heard.back(), false);
+  EXPECT_TRUE(fs::is_directory(dir / "main.kv"));
 }
 
 TEST_F(LocalSaveHandlerTest, AFolderThatCannotBeMadeFailsTheCommit) {
