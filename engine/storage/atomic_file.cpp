@@ -144,7 +144,8 @@ bool WriteFileAtomically(const std::filesystem::path& link, std::string_view byt
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error, bool* missing) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error, bool* missing,
+                                         uint64_t maxBytes) {
   if (missing != nullptr) *missing = false;
   const std::string name = file.string();
   // O_NONBLOCK so that a pipe put in the file's place cannot stall the game.
@@ -168,6 +169,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
     SetError(error, Format("Cannot read '{0}': not a regular file", name));
     return std::nullopt;
   }
+  auto tooLarge = [&](uint64_t size, const char* how) {
+    close(fd);
+    SetError(error, Format("Cannot read '{0}': it is {1}{2} ({3} bytes), more than the {4} it may be", name, how,
+                           ByteSize(size), size, ByteSize(maxBytes)));
+    return std::nullopt;
+  };
+  // Judged before reading: a huge or sparse file must cost nothing.
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(st.st_size), "");
   std::string out;
   out.reserve(static_cast<size_t>(st.st_size));
   char buffer[64 * 1024];
@@ -181,6 +190,8 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
       return std::nullopt;
     }
     if (n == 0) break;
+    // A file that grows while we read it is held to the same limit.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) return tooLarge(out.size() + static_cast<size_t>(n), "at least ");
     out.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
@@ -224,6 +235,19 @@ bool MoveAside(const std::filesystem::path& link, std::filesystem::path* movedTo
   }
   SetError(error, Format("Cannot move '{0}' aside: every name '{1}-N' is taken", file.string(), base));
   return false;
+}
+
+std::string ByteSize(uint64_t bytes) {
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  if (bytes < 1024) return Format("{0} bytes", bytes);
+  int unit = 0;
+  uint64_t scale = 1024;
+  while (unit + 1 < 6 && bytes / scale >= 1024) {
+    scale *= 1024;
+    ++unit;
+  }
+  if (bytes % scale == 0) return Format("{0} {1}", bytes / scale, kUnits[unit]);
+  return Format("{0:F1} {1}", static_cast<double>(bytes) / static_cast<double>(scale), kUnits[unit]);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, FileWriter* writer)
 void PreferenceStore::Load() {
   std::string error;
   bool missing = false;
-  std::optional<std::string> text = ReadWholeFile(file_, &error, &missing);
+  std::optional<std::string> text = ReadWholeFile(file_, &error, &missing, kMaxFileBytes);
   if (!text && missing) return;
   std::string problem;
   if (text) {

@@ -16,10 +16,14 @@ class PreferenceStore {
   using Values = std::map<std::string, std::string, std::less<>>;
 
   // Loads `file`. A missing file is an empty store. A file that cannot be read or is not
-  // a JSON object of strings is moved aside under a new name (one warning names both)
-  // and the store starts empty, so the next Save writes a fresh file. With a writer,
-  // Save hands the file to it instead of writing on the caller's thread.
+  // a JSON object of strings, or is larger than kMaxFileBytes, is moved aside under a
+  // new name (one warning names both) and the store starts empty, so the next Save
+  // writes a fresh file. With a writer, Save hands the file to it instead of writing
+  // on the caller's thread.
   explicit PreferenceStore(std::filesystem::path file, FileWriter* writer = nullptr);
+
+  // Far above what the game keeps here; a larger file is not read at all.
+  static constexpr uint64_t kMaxFileBytes = 8 << 20;
 
   const std::filesystem::path& FilePath() const { return file_; }
 

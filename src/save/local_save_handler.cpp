@@ -121,7 +121,7 @@ std::optional<KovoData> LocalSaveHandler::LoadBinaryFile(const std::string& file
   const std::filesystem::path path = RequirePath(fileName);
   std::string error;
   bool missing = false;
-  std::optional<std::string> bytes = engine::ReadWholeFile(path, &error, &missing);
+  std::optional<std::string> bytes = engine::ReadWholeFile(path, &error, &missing, kMaxFileBytes);
   if (!bytes) {
     if (missing) return std::nullopt;
     throw UnreadableSaveFileException(error, -1);

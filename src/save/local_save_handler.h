@@ -19,6 +19,8 @@ namespace Halvory::Kovo {
 
 class LocalSaveHandler : public IKovoFileSaveHandler {
  public:
+  // Far above any real save (a few hundred bytes): a larger file is refused unread.
+  static constexpr uint64_t kMaxFileBytes = 8 << 20;
 
   // Editable mode leaves the file alone: commits write nothing, pulls read nothing.
   explicit LocalSaveHandler(bool isSaveEditable, std::optional<std::string> fileNamePrefix = std::nullopt);
@@ -33,9 +35,9 @@ class LocalSaveHandler : public IKovoFileSaveHandler {
   // once as SaveBinaryFile does.
   void Commit(const KovoData& data, const std::string& fileName) override;
   // A missing file is a successful pull without data. A file that exists but cannot
-  // be read is moved aside (one warning names both files) and answers as a failed
-  // pull without data, so the game starts from its defaults and the next commit
-  // cannot overwrite the player's only copy.
+  // be read (or is over kMaxFileBytes) is moved aside (one warning names both files)
+  // and answers as a failed pull without data, so the game starts from its defaults
+  // and the next commit cannot overwrite the player's only copy.
   void Pull(const std::string& fileName, PullCallback callback) override;
   // These three first wait for the writes handed over, so they see the newest file.
   void Exists(const std::string& fileName, std::function<void(bool)> callback) override;

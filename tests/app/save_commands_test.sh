@@ -52,6 +52,14 @@ run save reset
 out=$(XDG_DATA_HOME="$dir/xdg" "$game" save set CurrentLevel int 4 2>&1)
 [[ -s $dir/xdg/haulhold/main.kv ]] || fail "the default folder: $out"
 
+# A huge file (sparse, so it costs no disk) is refused before it is read, by its size.
+truncate -s 200G "$dir/main.kv"
+run save show
+[[ $status -eq 1 && $err == *"$dir/main.kv"* && $err == *"200 GiB"* ]] || fail "show of a huge file: $status '$err'"
+run save set CurrentLevel int 1
+[[ $status -eq 1 && $err == *"200 GiB"* ]] || fail "set on a huge file: $status '$err'"
+rm "$dir/main.kv"
+
 # A linked save file stays a link: the commands write through it to its target.
 mkdir "$dir/synced" "$dir/linked"
 ln -s "$dir/synced/haulhold.kv" "$dir/linked/main.kv"

@@ -95,6 +95,21 @@ TEST_F(LocalSaveHandlerTest, AnUnreadableFileIsKeptAsideAndThePullFails) {
   EXPECT_TRUE(PullOf(handler).success);
 }
 
+TEST_F(LocalSaveHandlerTest, AFileOverTheLimitIsKeptAsideUnread) {
+  WriteRaw("main.kv", "");
+  fs::resize_file(dir / "main.kv", 200ull << 30);  // sparse: reading it whole would need 200 GiB
+  LocalSaveHandler handler(false);
+  Answer a = PullOf(handler);
+  EXPECT_EQ(a.calls, 1);
+  EXPECT_FALSE(a.success);
+  ASSERT_EQ(log.Count("is unreadable", engine::LogLevel::Warning), 1);
+  const std::string line = log.Records().back().text;
+  EXPECT_NE(line.find((dir / "main.kv").string()), std::string::npos) << line;
+  EXPECT_NE(line.find("200 GiB"), std::string::npos) << line;
+  ASSERT_EQ(dir.Entries().size(), 1u);
+  EXPECT_TRUE(dir.Entries()[0].starts_with("main.kv.corrupt-"));
+}
+
 // A save file that is a link (into a synced folder, say) stays one: the commits go
 // to the file it leads to, and a deletion deletes that file, not the link.
 TEST_F(LocalSaveHandlerTest, ALinkedSaveFileIsWrittenReadAndDeletedThroughTheLink) {

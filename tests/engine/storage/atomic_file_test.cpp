@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -225,6 +226,39 @@ TEST(AtomicWrite, WritesThroughSymbolicLinks) {
   std::string error;
   EXPECT_FALSE(WriteFileAtomically(dir / "save.bin", "x", &error));
   EXPECT_NE(error.find("loop of symbolic links"), std::string::npos) << error;
+}
+
+TEST(ReadWholeFile, RefusesAFileOverTheLimitBeforeReadingIt) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    uint64_t size;
+    uint64_t limit;
+    const char* says;  // empty: read
+  };
+  const Case cases[] = {
+      {"sparse 200 GiB", 200ull << 30, 8 << 20, "it is 200 GiB (214748364800 bytes), more than the 8 MiB"},
+      {"one byte over", (8 << 20) + 1, 8 << 20, "it is 8.0 MiB (8388609 bytes), more than the 8 MiB"},
+      {"at the limit", 8 << 20, 8 << 20, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "main.kv";
+    { std::ofstream(file).close(); }
+    fs::resize_file(file, c.size);  // sparse: costs no disk
+    std::string error;
+    bool missing = true;
+    std::optional<std::string> bytes = ReadWholeFile(file, &error, &missing, c.limit);
+    EXPECT_FALSE(missing);
+    if (*c.says == '\0') {
+      ASSERT_TRUE(bytes) << error;
+      EXPECT_EQ(bytes->size(), c.size);
+    } else {
+      EXPECT_FALSE(bytes);
+      EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+  }
 }
 
 TEST(ReadWholeFile, TellsMissingFromUnreadable) {
