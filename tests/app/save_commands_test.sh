@@ -69,13 +69,14 @@ run --data-dir "$dir/linked" save show
 [[ $out == *'"CurrentLevel"'* ]] || fail "show through a link: '$out'"
 
 # SIGTERM ends a headless run normally: the summary is printed and the status is 0.
-# The per-frame lines come only once the signal handlers are in place.
-"$game" --data-dir "$dir" --headless --stats --frames 100000000 >"$dir/out" 2>"$dir/err" &
+# The game says when it runs, its signal handlers in place.
+"$game" --data-dir "$dir" --headless --frames 100000000 >"$dir/out" 2>&1 &
 pid=$!
-for _ in $(seq 600); do [[ -s $dir/out ]] && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q "^Headless: " "$dir/out" && break; sleep 0.05; done
+grep -q "^Headless: " "$dir/out" || fail "no readiness line: $(cat "$dir/out")"
 kill -TERM $pid
 wait $pid
 status=$?
-[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(tail -3 "$dir/out") $(cat "$dir/err")"
+[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(cat "$dir/out")"
 
 if [[ $failures -eq 0 ]]; then echo "save commands: all passed"; else exit 1; fi
