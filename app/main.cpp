@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,12 +199,15 @@ int main(int argc, char** argv) {
   if (options.save.action != haulhold::app::SaveCommand::Action::None) return haulhold::app::RunSaveCommand(options);
   if (options.levels.action != haulhold::app::LevelsCommand::Action::None)
     return haulhold::app::RunLevelsCommand(options);
-  if (options.headless) {
-    if (options.screenshot) {
-      std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
-      return 2;
-    }
-    return RunHeadless(options);
+  if (options.headless && options.screenshot) {
+    std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
+    return 2;
   }
-  return RunWindow(options);
+  // One game per data folder, or each would overwrite the other's saves. Held until
+  // the run has ended and its last writes are on disk.
+  bool refused = false;
+  std::optional<engine::FolderLock> lock =
+      haulhold::app::LockForGame(engine::DataFolder::Resolve(options.dataDir, haulhold::app::kDataFolderName), &refused);
+  if (refused) return 1;
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }

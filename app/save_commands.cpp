@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/platform/headless/driver.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/storage_module.h"
@@ -34,7 +36,41 @@ struct FolderEnvironment : Halvory::Kovo::KovoEnvironment {
   std::filesystem::path path;
 };
 
+namespace fs = std::filesystem;
+
+// How long `save set` and `save reset` wait for another command to finish; a game
+// holds its folder for as long as it runs, so waiting for it longer is no use.
+constexpr std::chrono::milliseconds kCommandWait{3000};
+// A game just quit may still be putting its last save on disk.
+constexpr std::chrono::milliseconds kGameWait{1000};
+
 void PrintError(const std::string& text) { std::fprintf(stderr, "haulhold: %s\n", text.c_str()); }
+
+// Who holds a data folder, for a message.
+std::string HolderName(const engine::FolderLock::Holder& holder) {
+  if (holder.pid <= 0) return "another haulhold process";
+  if (holder.role == "game") return engine::Format("the game (pid {0})", holder.pid);
+  return engine::Format("`haulhold {0}` (pid {1})", holder.role, holder.pid);
+}
+
+// The lock for a command that changes the folder; none, after one line, when it
+// cannot be had.
+std::optional<engine::FolderLock> LockForCommand(const fs::path& folder, std::string_view role) {
+  engine::FolderLock::Refusal refusal;
+  std::optional<engine::FolderLock> lock = engine::FolderLock::Take(folder, role, kCommandWait, &refusal);
+  if (lock) return lock;
+  if (!refusal.held) {
+    PrintError(refusal.message);
+  } else if (refusal.holder.role == "game") {
+    PrintError(engine::Format("{0} is using the data folder '{1}'; quit the game and try again (its next save would "
+                              "undo this change).",
+                              HolderName(refusal.holder), folder.string()));
+  } else {
+    PrintError(engine::Format("{0} is using the data folder '{1}'; try again in a moment.", HolderName(refusal.holder),
+                              folder.string()));
+  }
+  return std::nullopt;
+}
 
 std::string Utf8(char32_t c) {
   std::string s;
@@ -166,12 +202,46 @@ int Reset(LocalSaveHandler& handler, const std::filesystem::path& file) {
 }  // namespace
 
 int RunSaveCommand(const Options& options) {
-  const std::filesystem::path folder = engine::DataFolder::Resolve(options.dataDir, kDataFolderName);
-  const std::filesystem::path file = folder / KovoInitializer::kMainFileName;
-  if (options.save.action == SaveCommand::Action::Set) return Set(options.save, folder, file);
+  const fs::path folder = engine::DataFolder::Resolve(options.dataDir, kDataFolderName);
+  const fs::path file = folder / KovoInitializer::kMainFileName;
+  const SaveCommand::Action action = options.save.action;
+  if (action == SaveCommand::Action::Show) {
+    // Reading needs no lock: the game replaces the file in one step, so it is read whole.
+    FolderEnvironment environment(folder);
+    LocalSaveHandler handler(false);
+    return Show(handler, file);
+  }
+  std::error_code ec;
+  if (action == SaveCommand::Action::Reset && !fs::exists(folder, ec)) {
+    std::printf("No save file at '%s'; nothing deleted.\n", file.c_str());
+    return 0;
+  }
+  std::optional<engine::FolderLock> lock =
+      LockForCommand(folder, action == SaveCommand::Action::Set ? "save set" : "save reset");
+  if (!lock) return 1;
+  if (action == SaveCommand::Action::Set) return Set(options.save, folder, file);
   FolderEnvironment environment(folder);
   LocalSaveHandler handler(false);
-  return options.save.action == SaveCommand::Action::Show ? Show(handler, file) : Reset(handler, file);
+  return Reset(handler, file);
+}
+
+std::optional<engine::FolderLock> LockForGame(const fs::path& folder, bool* refused) {
+  *refused = false;
+  engine::FolderLock::Refusal refusal;
+  std::optional<engine::FolderLock> lock = engine::FolderLock::Take(folder, "game", kGameWait, &refusal);
+  if (lock) return lock;
+  if (!refusal.held) {
+    engine::Log::Warning(refusal.message + "; playing on without the lock.");
+    return std::nullopt;
+  }
+  *refused = true;
+  const std::string holder = refusal.holder.role == "game"
+                                 ? engine::Format("another game (pid {0})", refusal.holder.pid)
+                                 : HolderName(refusal.holder);
+  PrintError(engine::Format("{0} is using the data folder '{1}'; one game at a time can use a folder (--data-dir "
+                            "gives this one its own).",
+                            holder, folder.string()));
+  return std::nullopt;
 }
 
 }  // namespace haulhold::app

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -78,6 +81,25 @@ int SyncFolder(const std::filesystem::path& folder) {
   // Some file systems cannot sync a folder at all; the rename itself has happened.
   if (err == EINVAL || err == ENOTSUP) err = 0;
   return err;
+}
+
+// ".<name>.tmp-<pid>-<tick>-<attempt>", as OpenTemporary makes them; `pid` gets the pid.
+bool IsTemporaryName(std::string_view name, long long* pid) {
+  const size_t mark = name.rfind(".tmp-");
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  std::string_view rest = name.substr(mark + 5);
+  long long numbers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), numbers[i]);
+    if (ec != std::errc() || end == rest.data() || !std::isdigit(static_cast<unsigned char>(rest[0]))) return false;
+    rest.remove_prefix(static_cast<size_t>(end - rest.data()));
+    if (i < 2) {
+      if (rest.empty() || rest[0] != '-') return false;
+      rest.remove_prefix(1);
+    }
+  }
+  *pid = numbers[0];
+  return rest.empty();
 }
 
 }  // namespace
@@ -235,6 +257,21 @@ bool MoveAside(const std::filesystem::path& link, std::filesystem::path* movedTo
   }
   SetError(error, Format("Cannot move '{0}' aside: every name '{1}-N' is taken", file.string(), base));
   return false;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  const long long self = getpid();
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    long long pid = 0;
+    if (!IsTemporaryName(it->path().filename().string(), &pid) || pid == self) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    if (unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::string ByteSize(uint64_t bytes) {

@@ -34,6 +34,11 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path* movedTo
 // none, or missing); nullopt with `error` for a loop of links or a link that cannot be read.
 std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& file, std::string* error = nullptr);
 
+// Removes the temporaries that WriteFileAtomically leaves in `folder` when its
+// process dies mid-write, other than this process's own. Only safe while no other
+// process writes there (under the folder's lock). Returns how many went.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // "512 bytes", "3.5 KiB", "200 GiB": a size for people to read.
 std::string ByteSize(uint64_t bytes);
 

@@ -68,15 +68,45 @@ run --data-dir "$dir/linked" save set CurrentLevel int 8
 run --data-dir "$dir/linked" save show
 [[ $out == *'"CurrentLevel"'* ]] || fail "show through a link: '$out'"
 
-# SIGTERM ends a headless run normally: the summary is printed and the status is 0.
-# The game says when it runs, its signal handlers in place.
+# Temporaries that killed runs left are swept once the folder is ours.
+touch "$dir/.main.kv.tmp-999999-1-0"
+run save set CurrentLevel int 3
+[[ $status -eq 0 && ! -e $dir/.main.kv.tmp-999999-1-0 ]] || fail "stale temporary kept: $status '$err'"
+
+# Writers in parallel each hold the folder in turn: every answered success is on disk.
+for i in $(seq 1 40); do
+  "$game" --data-dir "$dir" save set "parallel$i" int "$i" >"$dir/parallel$i" 2>&1 &
+done
+wait
+run save show
+lost=()
+for i in $(seq 1 40); do
+  if grep -q "^Set 'parallel$i'" "$dir/parallel$i"; then
+    [[ $out == *"\"parallel$i\""* ]] || lost+=("$i")
+  else
+    grep -q "is using the data folder" "$dir/parallel$i" || fail "parallel set $i: $(cat "$dir/parallel$i")"
+  fi
+done
+[[ ${#lost[@]} -eq 0 ]] || fail "parallel sets that answered success but are lost: ${lost[*]}"
+
+# A running game holds its folder: a second game and the commands that change the
+# folder say who has it. The game says when it runs, its signal handlers in place.
 "$game" --data-dir "$dir" --headless --frames 100000000 >"$dir/out" 2>&1 &
 pid=$!
 for _ in $(seq 600); do grep -q "^Headless: " "$dir/out" && break; sleep 0.05; done
 grep -q "^Headless: " "$dir/out" || fail "no readiness line: $(cat "$dir/out")"
+run --headless --frames 1
+[[ $status -eq 1 && $err == *"another game (pid $pid)"* && $(wc -l <<<"$err") -eq 1 ]] || fail "second game: $status '$err'"
+run save set CurrentLevel int 4
+[[ $status -eq 1 && $err == *"the game (pid $pid) is using the data folder"* ]] || fail "set while playing: $status '$err'"
+run save reset
+[[ $status -eq 1 && -e $dir/main.kv ]] || fail "reset while playing: $status '$err'"
+# SIGTERM ends a headless run normally: the summary is printed and the status is 0.
 kill -TERM $pid
 wait $pid
 status=$?
-[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(cat "$dir/out")"
+[[ $status -eq 0 ]] && grep -q "^Ran [0-9]* frames" "$dir/out" || fail "SIGTERM: status $status, $(tail -3 "$dir/out")"
+run save set CurrentLevel int 4
+[[ $status -eq 0 ]] || fail "set after the game: $status '$err'"
 
 if [[ $failures -eq 0 ]]; then echo "save commands: all passed"; else exit 1; fi

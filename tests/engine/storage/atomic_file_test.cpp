@@ -261,6 +261,27 @@ TEST(ReadWholeFile, RefusesAFileOverTheLimitBeforeReadingIt) {
   }
 }
 
+TEST(RemoveStaleTemporaries, RemovesOnlyCutOffWritesOfOtherProcesses) {
+  TempFolder dir;
+  const std::string self = std::to_string(getpid());
+  const std::vector<std::string> stale = {".main.kv.tmp-4242-981273-0", ".prefs.json.tmp-1-2-37"};
+  const std::vector<std::string> kept = {
+      "main.kv",  ".main.kv.tmp-" + self + "-5-0",  // one of ours may be under way
+      ".main.kv.tmp-1-2",  ".main.kv.tmp-x-2-3", "main.kv.tmp-1-2-3", ".tmp-1-2-3", ".main.kv.tmp-1-2-3-old",
+  };
+  for (const std::string& name : stale) ASSERT_TRUE(WriteFileAtomically(dir / name, "cut"));
+  for (const std::string& name : kept) ASSERT_TRUE(WriteFileAtomically(dir / name, "keep"));
+  fs::create_directory(dir / ".folder.tmp-1-2-3");
+  fs::create_symlink("main.kv", dir / ".link.tmp-1-2-3");
+
+  EXPECT_EQ(engine::RemoveStaleTemporaries(dir.Path()), 2);
+  std::vector<std::string> expected = kept;
+  expected.push_back(".folder.tmp-1-2-3");
+  expected.push_back(".link.tmp-1-2-3");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Entries(), expected);
+}
+
 TEST(ReadWholeFile, TellsMissingFromUnreadable) {
   TempFolder dir;
   std::string error;
