@@ -1,7 +1,7 @@
 // The save file: encoding the game's eight keys, decoding them, and a commit: what it
 // costs the main thread when the atomic, flushed write of "main.kv" is done there
 // (as it was) and when it is handed to the storage's writer thread, and how long a
-// commit takes until it is on disk.
+// commit takes until it is on disk. And `save show` of large files.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/save_text.h"
 #include "engine/core/scene_static.h"
 #include "engine/storage/file_writer.h"
 #include "engine/storage/nrbf/reader.h"
@@ -150,6 +151,15 @@ void CommitUntilOnDisk(benchmark::State& state) {
   }
 }
 BENCHMARK(CommitUntilOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// `save show`'s text for a file of N keys: linear in N (it was quadratic).
+void ShowKeys(benchmark::State& state) {
+  Dictionary d;
+  for (int64_t i = 0; i < state.range(0); ++i) d.Set("key" + std::to_string(i), Value(int32_t(i)));
+  for (auto _ : state) benchmark::DoNotOptimize(haulhold::app::SaveFileJson(d));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ShowKeys)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

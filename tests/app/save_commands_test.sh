@@ -60,6 +60,27 @@ run save set CurrentLevel int 1
 [[ $status -eq 1 && $err == *"200 GiB"* ]] || fail "set on a huge file: $status '$err'"
 rm "$dir/main.kv"
 
+# What the file holds is shown as it is: control characters escaped, -0 kept.
+run save set $'a\x7fb\xc2\x9bc\x1b' int 1
+[[ $status -eq 0 && $out == *"'a\u007fb\u009bc\u001b'"* ]] || fail "set names a key with controls: $status '$out'"
+run save set Zero float -0.0
+run save show
+flat=$(tr -d ' \n' <<<"$out")
+[[ $flat == *'"a\u007fb\u009bc\u001b":{"type":"int","value":1}'* ]] || fail "show escapes controls: $(cat -A <<<"$out")"
+[[ $flat == *'"Zero":{"type":"float","value":-0.0}'* ]] || fail "show keeps -0: $out"
+run save set Tiny float 1e-50
+[[ $status -eq 2 && $err == *"too small for a float"* ]] || fail "set of 1e-50: $status '$err'"
+
+# Only a save file is deleted, and a data folder must be a folder.
+mkdir "$dir/other" "$dir/other/main.kv"
+run --data-dir "$dir/other" save reset
+[[ $status -eq 1 && $err == *"is a folder, not a save file"* && -d $dir/other/main.kv ]] || fail "reset of a folder: $status '$err'"
+touch "$dir/plain"
+for command in show reset "set CurrentLevel int 1"; do
+  run --data-dir "$dir/plain" save $command
+  [[ $status -eq 1 && $err == *"is not a folder"* ]] || fail "save $command in a file: $status '$err'"
+done
+
 # A linked save file stays a link: the commands write through it to its target.
 mkdir "$dir/synced" "$dir/linked"
 ln -s "$dir/synced/haulhold.kv" "$dir/linked/main.kv"
