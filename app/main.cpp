@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ int RunHeadless(const Options& options) {
   engine::headless::DriverConfig config;
   config.deltaTime = 1.0 / 60.0;
   config.scene.seed = options.seed.value_or(0);
+  // Before the scene is built, which can take a while: a stop asked for meanwhile
+  // still ends the run normally.
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
   engine::headless::Driver driver(config);
   // Real glyphs where the font is installed, so layouts match the window's.
   if (auto fonts = engine::FontFamily::LoadDejaVuSans(); fonts.IsLoaded())
@@ -78,10 +83,9 @@ int RunHeadless(const Options& options) {
   // A level runs to its end (twenty minutes of game time at most); other scenes ten seconds.
   const bool untilTheEnd = options.frames <= 0;
   int frames = untilTheEnd ? 60 * 60 * 20 : options.frames;
+  engine::Log::Info(engine::Format("Headless: at most {0} frames; SIGINT or SIGTERM ends the run.", frames));
   haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
   int run = 0;
   for (int i = 0; i < frames && !stopRequested && !LevelOver(); ++i, ++run) {
     if (untilTheEnd && i >= 600 && !Session()) break;
@@ -195,12 +199,15 @@ int main(int argc, char** argv) {
   if (options.save.action != haulhold::app::SaveCommand::Action::None) return haulhold::app::RunSaveCommand(options);
   if (options.levels.action != haulhold::app::LevelsCommand::Action::None)
     return haulhold::app::RunLevelsCommand(options);
-  if (options.headless) {
-    if (options.screenshot) {
-      std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
-      return 2;
-    }
-    return RunHeadless(options);
+  if (options.headless && options.screenshot) {
+    std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
+    return 2;
   }
-  return RunWindow(options);
+  // One game per data folder, or each would overwrite the other's saves. Held until
+  // the run has ended and its last writes are on disk.
+  bool refused = false;
+  std::optional<engine::FolderLock> lock =
+      haulhold::app::LockForGame(engine::DataFolder::Resolve(options.dataDir, haulhold::app::kDataFolderName), &refused);
+  if (refused) return 1;
+  return options.headless ? RunHeadless(options) : RunWindow(options);
 }
