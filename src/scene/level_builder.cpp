@@ -56,7 +56,7 @@ constexpr int kCornerSegments = 6;
 const Vector3 kBuildingSolid{2.6f, 3, 2.6f};
 // Where the tag stands, from the building, as the camera (looking along +z) sees it,
 // and how big: readable from the game's camera without hiding the ground around.
-const Vector3 kTagOffset{0, 1.4f, -3.2f};
+const Vector3 kTagOffset{2.6f, 1.5f, -2.9f};
 constexpr float kTagScale = 0.6f;
 
 Vector3 OnGround(GroundPoint p) { return {p.x, 0, p.z}; }
@@ -264,9 +264,10 @@ Building& LevelBuilder::AddBuilding(GameObject& root, const BuildingData& data) 
 
   // The tag stands between the building and the camera whatever the building's yaw.
   GameObject& tagObject = look.priceTagPoint->gameObject();
+  PriceTagLook tagLook = AddPriceTagLook(tagObject, art_);
+  // Placed after the look, whose canvas rectangle starts at its parent's origin.
   tagObject.transform().SetPosition(o.transform().Position() + kTagOffset);
   tagObject.transform().SetLocalScale(Vector3::one() * kTagScale);
-  PriceTagLook tagLook = AddPriceTagLook(tagObject, art_);
   tagObject.AddComponent<LookAsCamera>();
   auto& tag = tagObject.AddComponent<PriceTag>();
   tag.priceTagItemPrefab = PriceLinePrefab();

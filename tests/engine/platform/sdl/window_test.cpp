@@ -218,9 +218,20 @@ TEST_F(WindowTest, ALevelInPlayShowsTheTeamsTerritoryAndPriceTagsInFewDrawCalls)
   ASSERT_TRUE(game) << game.error.Line();
   std::string error;
   ASSERT_TRUE(haulhold::BuildLevelScene(scene(), *game.data, {"meadow", true}, error)) << error;
-  engine::gl::Pixels p;
-  for (int i = 0; i < 90; ++i) p = Frame();
+  engine::gl::Pixels start, p;
+  for (int i = 0; i < 3; ++i) start = Frame();
+  // The tower's tag, beside the tower in front of the player who starts before it, asks
+  // for its price on a white panel.
+  haulhold::Building* tower = nullptr;
+  for (const auto& b : haulhold::LevelsGenerator::Instance()->CurrentLevel()->Buildings())
+    if (b->id == "meadow-tower-blue") tower = b.Get();
+  ASSERT_NE(tower, nullptr);
+  Vector2 tag = OnScreen(scene(), tower->PriceTag()->transform().Position() + Vector3{0, 0.8f, 0});
+  auto white = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+  int tx = static_cast<int>(tag.x), ty = static_cast<int>(tag.y);
+  EXPECT_GT(Count(start, tx - 20, ty - 15, tx + 20, ty + 15, white), 300) << "at " << tag.x << ", " << tag.y;
 
+  for (int i = 0; i < 90; ++i) p = Frame();
   auto* player = haulhold::PlayerController::Inctance()->Player();
   Vector2 at = OnScreen(scene(), player->transform().Position() + Vector3{0, 1, 0});
   int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
@@ -240,15 +251,6 @@ TEST_F(WindowTest, ALevelInPlayShowsTheTeamsTerritoryAndPriceTagsInFewDrawCalls)
   EXPECT_GT(patch({3, 0, -14}), 24 * 24 / 2) << "inside the disc, 6.7 from the tower";
   EXPECT_LT(patch({3, 0, -9}), 24 * 24 / 10) << "beyond it, 11.4 away";
 
-  // The tower's tag asks for its price on a white panel.
-  haulhold::Building* tower = nullptr;
-  for (const auto& b : haulhold::LevelsGenerator::Instance()->CurrentLevel()->Buildings())
-    if (b->id == "meadow-tower-blue") tower = b.Get();
-  ASSERT_NE(tower, nullptr);
-  Vector2 tag = OnScreen(scene(), tower->PriceTag()->transform().Position() + Vector3{0, 0.8f, 0});
-  auto white = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
-  int tx = static_cast<int>(tag.x), ty = static_cast<int>(tag.y);
-  EXPECT_GT(Count(p, tx - 20, ty - 15, tx + 20, ty + 15, white), 300) << "at " << tag.x << ", " << tag.y;
 
   EXPECT_LE(driver->LastFrame().draw.drawCalls, 64);
 }
