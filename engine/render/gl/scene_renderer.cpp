@@ -64,13 +64,17 @@ FrameContext MakeContext(const Scene& scene, const Camera& camera, int width, in
 struct SceneRenderer::State {
   explicit State(const RendererOptions& o)
       : options(o),
-        meshes(o.shaderHeader),
-        particles(o.shaderHeader),
-        sky(o.shaderHeader),
-        lines(o.shaderHeader),
-        canvases(o.shaderHeader, options.fonts) {}
+        programs(o.shaderHeader),
+        meshes(programs),
+        particles(programs),
+        sky(programs),
+        lines(programs),
+        canvases(programs, options.fonts) {
+    programs.Finish();
+  }
 
   RendererOptions options;
+  ProgramBatch programs;  // the passes add their programs while they are made
   MeshCache meshCache;
   TextureCache textureCache;
   MeshPass meshes;
@@ -87,6 +91,8 @@ SceneRenderer::SceneRenderer(RendererOptions options) : state_(std::make_unique<
 }
 
 SceneRenderer::~SceneRenderer() = default;
+
+const std::vector<ProgramTiming>& SceneRenderer::ProgramTimings() const { return state_->programs.Timings(); }
 
 bool SceneRenderer::IsReady() const {
   const State& s = *state_;

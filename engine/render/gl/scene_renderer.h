@@ -47,6 +47,16 @@ struct Pixels {
   std::vector<uint8_t> rgba;
 };
 
+// What building one program took at start-up.
+struct ProgramTiming {
+  std::string name;
+  double compileMilliseconds = 0;  // its stages (a stage it shares counts where first compiled)
+  double linkMilliseconds = 0;
+  // Asking for the verdicts: where the wait shows on a driver that compiles in the background.
+  double checkMilliseconds = 0;
+  double Milliseconds() const { return compileMilliseconds + linkMilliseconds + checkMilliseconds; }
+};
+
 // What the current context is.
 struct ContextInfo {
   int version = 0;  // major × 10 + minor, e.g. 33
@@ -66,6 +76,8 @@ class SceneRenderer {
 
   // Every program compiled and linked (failures were logged).
   bool IsReady() const;
+  // Each program's build, in build order.
+  const std::vector<ProgramTiming>& ProgramTimings() const;
 
   // The main camera's view of the scene — sky, meshes, particles, world-space canvases,
   // debug lines while they are shown — then the screen-space canvases on top, into a

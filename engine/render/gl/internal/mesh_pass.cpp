@@ -15,10 +15,10 @@ namespace {
 constexpr int kMatrixFloats = 16;
 }  // namespace
 
-MeshPass::MeshPass(std::string_view header)
+MeshPass::MeshPass(ProgramBatch& programs)
     : materialKinds_(BuiltInKinds()), kinds_(materialKinds_.size()), batcher_(materialKinds_) {
   for (size_t i = 0; i < materialKinds_.size(); ++i)
-    kinds_[i].program.Build(materialKinds_[i].shader, header, shaders::kMeshVertex, materialKinds_[i].fragment);
+    programs.Add(kinds_[i].program, materialKinds_[i].shader, shaders::kMeshVertex, materialKinds_[i].fragment);
 }
 
 MeshPass::~MeshPass() {
