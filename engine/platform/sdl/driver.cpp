@@ -62,6 +62,15 @@ struct Driver::State {
   Clock::time_point lastFrame;
   bool firstFrame = true;
   int appliedVSync = -1;
+  std::vector<StartupStep> startup;
+  Clock::time_point stepBegin = Clock::now();
+
+  // Closes the step that began where the last one ended.
+  void Stepped(std::string name) {
+    Clock::time_point now = Clock::now();
+    startup.push_back({std::move(name), Milliseconds(now - stepBegin)});
+    stepBegin = now;
+  }
 
   ~State() {
     // The scene goes first; GL things while the context still exists.
@@ -102,9 +111,12 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
     if (!config.allowOffscreen) return fail("no display");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+  Clock::time_point begin = Clock::now();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(Format("no display ({0})", SDL_GetError()));
   auto state = std::make_unique<State>();
   state->config = config;
+  state->start = state->stepBegin = begin;
+  state->Stepped("SDL video");
   const char* video = SDL_GetCurrentVideoDriver();
   std::string_view videoName = video ? video : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -130,22 +142,28 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
     state->window = nullptr;
   }
   if (!state->context) return fail(Format("no OpenGL 3.3 core context ({0})", SDL_GetError()));
+  state->Stepped("window and GL context");
   KeepGlDriverLoaded();
   gl::ContextInfo gl = gl::SceneRenderer::QueryContext();
   if (!gl.desktop || gl.version < 33)
     return fail(Format("OpenGL 3.3 core is not available (the context is {0})", gl.versionText));
+  state->Stepped("GL entry points and context query");
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
+  state->Stepped("game controllers");
 
   SceneConfig sceneConfig = config.scene;
   state->scene = std::make_unique<Scene>(sceneConfig);
   state->UpdateScreen();
   gl::RendererOptions options;
   options.fonts = FontFamily::LoadDejaVuSans();
-  state->renderer = std::make_unique<gl::SceneRenderer>(options);
-  if (!state->renderer->IsReady()) return fail("the renderer's shaders did not build (see the lines above)");
   if (options.fonts.IsLoaded())
     state->scene->Module<UiModule>().SetTextMeasurer(std::make_shared<FontTextMeasurer>(options.fonts));
+  state->Stepped("scene and fonts");
+  state->renderer = std::make_unique<gl::SceneRenderer>(options);
+  state->Stepped("shader programs");
+  if (!state->renderer->IsReady()) return fail("the renderer's shaders did not build (see the lines above)");
   if (config.developerViews) state->overlay = CreateImGuiOverlay(state->window, state->context);
+  state->Stepped("developer views");
   Log::Info(Format("Window: {0} x {1} pixels ({2}; {3}, {4}).", state->scene->screen().width,
                    state->scene->screen().height, videoName, gl.versionText, gl.renderer));
   return std::unique_ptr<Driver>(new Driver(std::move(state)));
@@ -159,8 +177,15 @@ Driver::Driver(std::unique_ptr<State> state) : state_(std::move(state)) {
   scene.Module<Input>();
   scene.Module<DebugLines>();
   scene.AddStep(Phase::Render, [this] { Draw(); });
-  if (state_->config.openAudio) scene.Module<AudioSystem>().OpenDevice();
+  if (state_->config.openAudio) {
+    scene.Module<AudioSystem>().OpenDevice();
+    state_->Stepped("sound device");
+  }
 }
+
+const std::vector<StartupStep>& Driver::StartupSteps() const { return state_->startup; }
+
+const std::vector<gl::ProgramTiming>& Driver::ProgramTimings() const { return state_->renderer->ProgramTimings(); }
 
 Driver::~Driver() {
   // A normal end: the scene hears its quit (the save's last commit) before it goes.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/render/gl/scene_renderer.h"
@@ -37,6 +38,12 @@ struct FrameTiming {
   double swapMilliseconds = 0;
 };
 
+// One step of opening the window, for --stats.
+struct StartupStep {
+  std::string name;
+  double milliseconds = 0;
+};
+
 class Driver {
  public:
   // The window and its context; none, with the reason in `error`, when there is no
@@ -59,6 +66,12 @@ class Driver {
   void RequestQuit() { quitRequested_ = true; }
 
   const FrameTiming& LastFrame() const { return last_; }
+  // What opening took, in order: SDL, the window and its context, the GL context's
+  // query, the controllers, the scene and fonts, the shader programs, the developer
+  // views, the sound device (when asked for).
+  const std::vector<StartupStep>& StartupSteps() const;
+  // Each shader program's compile, link and check.
+  const std::vector<gl::ProgramTiming>& ProgramTimings() const;
   int FramesRun() const { return frames_; }
 
   // The drawable in pixels (the scene's screen) and the window in SDL's units.
