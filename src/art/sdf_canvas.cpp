@@ -119,22 +119,29 @@ void SdfCanvas::Lay(int x, int y, Color c, float coverage) {
   float a = c.a * coverage;
   if (a <= 0) return;
   Color& d = pixels_[static_cast<size_t>(y * width_ + x)];
+  if (a == 1) {  // what the blend below gives for it, exactly
+    d = {c.r, c.g, c.b, 1};
+    return;
+  }
   float out = a + d.a * (1 - a);
   auto mix = [&](float src, float dst) { return (src * a + dst * d.a * (1 - a)) / out; };
   d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
 }
 
 void SdfCanvas::Fill(const SdfShape& shape, Color color) {
-  Fill(shape, [color](Vector2) { return color; });
+  FillAll(shape, [color](Vector2) { return color; });
 }
 
-void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) {
+void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) { FillAll(shape, paint); }
+
+template <class Paint>
+void SdfCanvas::FillAll(const SdfShape& shape, const Paint& paint) {
   for (int y = 0; y < height_; y += kFirstBlock)
     for (int x = 0; x < width_; x += kFirstBlock) FillBlock(shape, paint, x, y, kFirstBlock);
 }
 
-void SdfCanvas::FillBlock(const SdfShape& shape, const std::function<Color(Vector2)>& paint, int x0, int y0,
-                          int size) {
+template <class Paint>
+void SdfCanvas::FillBlock(const SdfShape& shape, const Paint& paint, int x0, int y0, int size) {
   int x1 = std::min(x0 + size, width_), y1 = std::min(y0 + size, height_);
   if (size > 1) {
     // Every pixel's middle lies within `reach` of the block's middle.
@@ -167,8 +174,8 @@ void SdfCanvas::Soft(const std::function<float(Vector2)>& coverage, Color color)
     }
 }
 
-std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) const {
-  std::vector<Color> bled = pixels_;
+std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) {
+  std::vector<Color>& bled = pixels_;
   const size_t count = bled.size();
   std::vector<uint8_t> known(count);
   for (size_t i = 0; i < count; ++i) known[i] = bled[i].a > 0;
@@ -188,8 +195,18 @@ std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) const 
   // pixels beside painted ones, each the mean of its painted neighbours.
   std::vector<size_t> ring, grown;
   std::vector<uint8_t> queued(count);
-  for (size_t i = 0; i < count; ++i)
-    if (known[i]) clearNeighbours(i, ring, queued);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      size_t i = static_cast<size_t>(y * width_ + x);
+      if (known[i]) continue;
+      bool beside = (x + 1 < width_ && known[i + 1]) || (x > 0 && known[i - 1]) ||
+                    (y + 1 < height_ && known[i + static_cast<size_t>(width_)]) ||
+                    (y > 0 && known[i - static_cast<size_t>(width_)]);
+      if (beside) {
+        queued[i] = 1;
+        ring.push_back(i);
+      }
+    }
   for (int pass = 0; pass < 4 && !ring.empty(); ++pass) {
     for (size_t i : ring) {
       int x = static_cast<int>(i % static_cast<size_t>(width_)), y = static_cast<int>(i / static_cast<size_t>(width_));
@@ -210,8 +227,10 @@ std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) const 
     for (size_t i : ring) clearNeighbours(i, grown, queued);
     std::swap(ring, grown);
   }
+  // Runs of one colour (solid fills, the untouched clear) convert once.
   std::vector<engine::Color32> out(count);
-  std::transform(bled.begin(), bled.end(), out.begin(), [](Color c) { return engine::Color32::FromColor(c); });
+  for (size_t i = 0; i < count; ++i)
+    out[i] = i > 0 && bled[i] == bled[i - 1] ? out[i - 1] : engine::Color32::FromColor(bled[i]);
   auto texture = std::make_shared<engine::Texture2D>();
   texture->SetName(std::move(name));
   texture->SetPixels(width_, height_, std::move(out));

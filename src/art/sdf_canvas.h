@@ -55,14 +55,18 @@ class SdfCanvas {
   void Soft(const std::function<float(engine::Vector2 p)>& coverage, engine::Color color);
 
   // The picture as a texture. Clear pixels take the colour of their painted
-  // neighbours, so filtering at the edges never pulls in black.
-  std::shared_ptr<engine::Texture2D> ToTexture(std::string name) const;
+  // neighbours, so filtering at the edges never pulls in black; they take it on the
+  // canvas itself, which changes nothing for later fills (a clear pixel's colour does
+  // not show through) nor for a second texture.
+  std::shared_ptr<engine::Texture2D> ToTexture(std::string name);
 
  private:
   void Lay(int x, int y, engine::Color c, float coverage);
   // The square block of `size` pixels at (x, y), clipped to the picture.
-  void FillBlock(const SdfShape& shape, const std::function<engine::Color(engine::Vector2 p)>& paint, int x, int y,
-                 int size);
+  template <class Paint>
+  void FillBlock(const SdfShape& shape, const Paint& paint, int x, int y, int size);
+  template <class Paint>
+  void FillAll(const SdfShape& shape, const Paint& paint);
 
   int width_, height_;
   std::vector<engine::Color> pixels_;  // straight alpha

@@ -16,7 +16,7 @@ using engine::Vector4;
 
 namespace {
 
-std::shared_ptr<const Sprite> Make(const char* name, const SdfCanvas& canvas, float pixelsPerUnit = 100,
+std::shared_ptr<const Sprite> Make(const char* name, SdfCanvas& canvas, float pixelsPerUnit = 100,
                                    Vector4 border = {}) {
   SpriteSettings s;
   s.name = name;
