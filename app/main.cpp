@@ -11,7 +11,9 @@
 #include "app/frame_report.h"
 #include "app/levels_command.h"
 #include "app/save_commands.h"
+#include "app/startup_report.h"
 #include "app/scenes/scene_catalog.h"
+#include "art/art_library.h"
 #include "scene/sandbox_runner.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -47,6 +49,18 @@ bool BuildScene(engine::Scene& scene, const Options& options) {
   return false;
 }
 
+bool ReportsStartup(const Options& options) { return options.stats || options.verbose; }
+
+// The scene's build, with what making its art took.
+void LapSceneBuild(haulhold::app::StartupReport& startup, engine::Scene& scene) {
+  std::string art;
+  if (const auto* library = scene.FindModule<haulhold::ArtLibrary>()) {
+    haulhold::ArtLibrary::Cost made = library->Made();
+    art = engine::Format("of which the art: {0} recipes, {1:F1} ms", made.recipes, made.milliseconds);
+  }
+  startup.Lap("scene build", art);
+}
+
 void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   std::string line = engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
                                     scene.time().time, seconds, scene.ObjectCount());
@@ -55,15 +69,18 @@ void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   std::printf("%s\n", line.c_str());
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
   engine::headless::DriverConfig config;
   config.deltaTime = 1.0 / 60.0;
   config.scene.seed = options.seed.value_or(0);
   engine::headless::Driver driver(config);
+  startup.Lap("headless scene");
   // Real glyphs where the font is installed, so layouts match the window's.
   if (auto fonts = engine::FontFamily::LoadDejaVuSans(); fonts.IsLoaded())
     driver.scene().Module<engine::UiModule>().SetTextMeasurer(std::make_shared<engine::FontTextMeasurer>(fonts));
+  startup.Lap("fonts");
   if (!BuildScene(driver.scene(), options)) return 2;
+  LapSceneBuild(startup, driver.scene());
   int frames = options.frames > 0 ? options.frames : 600;
   haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
@@ -73,6 +90,7 @@ int RunHeadless(const Options& options) {
   for (int i = 0; i < frames && !stopRequested; ++i, ++run) {
     auto stepBegin = std::chrono::steady_clock::now();
     driver.Step();
+    if (i == 0) startup.Lap("first frame");
     if (options.stats) {
       haulhold::app::FrameLine line;
       line.frame = i;
@@ -82,6 +100,7 @@ int RunHeadless(const Options& options) {
       line.drawCalls = driver.scene().Module<engine::RenderWorld>().Stats().batches;
       report.Add(line, false);
     }
+    if (i == 0 && ReportsStartup(options)) startup.Print();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (options.stats) report.PrintSummary(false);
@@ -89,7 +108,28 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
-int RunWindow(const Options& options) {
+// The window's own steps, each shader program under its step.
+void AddWindowSteps(haulhold::app::StartupReport& startup, const engine::sdl::Driver& driver) {
+  for (const engine::sdl::StartupStep& step : driver.StartupSteps()) {
+    startup.Add(step.name, step.milliseconds);
+    if (step.name != "shader programs") continue;
+    for (const engine::gl::ProgramTiming& p : driver.ProgramTimings())
+      startup.Note(engine::Format("{0}: {1:F1} ms (compile {2:F1}, link {3:F1}, check {4:F1})", p.name,
+                                  p.Milliseconds(), p.compileMilliseconds, p.linkMilliseconds,
+                                  p.checkMilliseconds));
+  }
+  startup.Lap("the rest of opening the window");
+}
+
+void LapFirstFrame(haulhold::app::StartupReport& startup, const engine::sdl::FrameTiming& t) {
+  startup.Skip(t.waitMilliseconds);
+  startup.Lap("first frame", engine::Format("scene step {0:F1} ms, of which drawing {1:F1} ms and inside GL draw calls "
+                                            "{2:F1} ms; swap {3:F1} ms",
+                                            t.stepMilliseconds, t.buildMilliseconds, t.draw.drawCallMilliseconds,
+                                            t.swapMilliseconds));
+}
+
+int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
   engine::sdl::DriverConfig config;
   config.title = "Haulhold";
   config.width = options.width;
@@ -112,21 +152,32 @@ int RunWindow(const Options& options) {
     std::printf("No window (%s): running headless, the game playing itself.\n", error.c_str());
     Options headless = options;
     headless.autoplay = true;
-    return RunHeadless(headless);
+    startup.Lap("looking for a window");
+    return RunHeadless(headless, startup);
   }
+  AddWindowSteps(startup, *driver);
   if (!BuildScene(driver->scene(), options)) return 2;
+  LapSceneBuild(startup, driver->scene());
 
   haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
   if (options.screenshot) {
     int frames = std::max(options.frames, 1);
-    for (int i = 0; i + 1 < frames; ++i) driver->Step();
+    for (int i = 0; i + 1 < frames; ++i) {
+      driver->Step();
+      if (i == 0) LapFirstFrame(startup, driver->LastFrame());
+    }
     engine::gl::Pixels pixels = driver->StepAndCapture();
+    if (frames == 1) LapFirstFrame(startup, driver->LastFrame());
+    if (ReportsStartup(options)) startup.Print();
     if (!engine::gl::WritePng(pixels, *options.screenshot)) return 1;
     std::printf("Wrote a %d x %d screenshot to %s.\n", pixels.width, pixels.height,
                 options.screenshot->string().c_str());
   } else {
     driver->Run(options.frames, [&](const engine::sdl::FrameTiming& t) {
+      bool first = driver->FramesRun() == 1;
+      if (first) LapFirstFrame(startup, t);
+      if (first && ReportsStartup(options)) startup.Print();
       if (!options.stats) return;
       haulhold::app::FrameLine line;
       line.frame = driver->FramesRun() - 1;
@@ -150,6 +201,7 @@ int RunWindow(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  haulhold::app::StartupReport startup;
   std::vector<std::string> args(argv + 1, argv + argc);
   haulhold::app::ParseResult parsed = haulhold::app::ParseCommandLine(args);
   if (!parsed.error.empty()) {
@@ -178,7 +230,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
       return 2;
     }
-    return RunHeadless(options);
+    startup.Lap("command line");
+    return RunHeadless(options, startup);
   }
-  return RunWindow(options);
+  startup.Lap("command line");
+  return RunWindow(options, startup);
 }

@@ -312,7 +312,9 @@ void Driver::Frame(gl::Pixels* capture) {
   SDL_GL_SwapWindow(s.window);
   last_.swapMilliseconds = Milliseconds(Clock::now() - swapBegin);
   ++frames_;
+  auto waitBegin = Clock::now();
   FramePacer::Wait(quality.TargetFrameRate(), quality.VSyncCount(), frameStart);
+  last_.waitMilliseconds = Milliseconds(Clock::now() - waitBegin);
 }
 
 void Driver::Step() { Frame(nullptr); }

@@ -36,6 +36,7 @@ struct FrameTiming {
   double buildMilliseconds = 0;  // draw plus the development views, the swap not included
   double stepMilliseconds = 0;   // the whole scene step (game logic and the draw)
   double swapMilliseconds = 0;
+  double waitMilliseconds = 0;  // after the swap, for the frame-rate cap
 };
 
 // One step of opening the window, for --stats.
