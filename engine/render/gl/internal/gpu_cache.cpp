@@ -1,5 +1,6 @@
 #include "engine/render/gl/internal/gpu_cache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +71,27 @@ void Release(const GpuMesh& g) {
 
 }  // namespace
 
+MipLevel HalveForMipmap(const std::vector<Color32>& pixels, int width, int height) {
+  MipLevel out;
+  out.width = std::max(width / 2, 1);
+  out.height = std::max(height / 2, 1);
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  auto at = [&](int x, int y) -> const Color32& {
+    return pixels[static_cast<size_t>(std::min(y, height - 1) * width + std::min(x, width - 1))];
+  };
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const Color32 *a = &at(2 * x, 2 * y), *b = &at(2 * x + 1, 2 * y), *c = &at(2 * x, 2 * y + 1),
+                    *d = &at(2 * x + 1, 2 * y + 1);
+      auto mean = [&](uint8_t Color32::*channel) {
+        return static_cast<uint8_t>((a->*channel + b->*channel + c->*channel + d->*channel + 2) / 4);
+      };
+      out.pixels[static_cast<size_t>(y * out.width + x)] = {mean(&Color32::r), mean(&Color32::g), mean(&Color32::b),
+                                                            mean(&Color32::a)};
+    }
+  return out;
+}
+
 MeshCache::~MeshCache() {
   for (auto& [mesh, g] : meshes_) Release(g);
 }
@@ -118,7 +140,17 @@ GLuint TextureCache::Get(const Texture2D* texture, uint64_t frame) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->Pixels().data());
   bool point = texture->Filter() == FilterMode::Point;
-  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  int levels = 1;
+  if (!point) {
+    MipLevel level = HalveForMipmap(texture->Pixels(), texture->Width(), texture->Height());
+    for (;; ++levels) {
+      glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+      if (level.width == 1 && level.height == 1) break;
+      level = HalveForMipmap(level.pixels, level.width, level.height);
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, point ? 0 : levels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   GLint wrap = texture->Wrap() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
