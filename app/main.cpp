@@ -123,10 +123,12 @@ void AddWindowSteps(haulhold::app::StartupReport& startup, const engine::sdl::Dr
 
 void LapFirstFrame(haulhold::app::StartupReport& startup, const engine::sdl::FrameTiming& t) {
   startup.Skip(t.waitMilliseconds);
-  startup.Lap("first frame", engine::Format("scene step {0:F1} ms, of which drawing {1:F1} ms and inside GL draw calls "
-                                            "{2:F1} ms; swap {3:F1} ms",
-                                            t.stepMilliseconds, t.buildMilliseconds, t.draw.drawCallMilliseconds,
-                                            t.swapMilliseconds));
+  startup.Lap("first frame",
+              engine::Format("scene step {0:F1} ms; drawing the scene {1:F1} ms, of which inside GL draw calls {2:F1} "
+                             "ms; the developer views {3:F1} ms; swap {4:F1} ms",
+                             t.stepMilliseconds - t.buildMilliseconds, t.draw.cpuMilliseconds,
+                             t.draw.drawCallMilliseconds, t.buildMilliseconds - t.draw.cpuMilliseconds,
+                             t.swapMilliseconds));
 }
 
 int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
