@@ -21,7 +21,10 @@
 #include "engine/core/debug_lines.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/internal/program.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -122,6 +125,27 @@ TEST_F(WindowTest, AnObjectShowsItsColourAndOnlyClockwiseFacesAreDrawn) {
   EXPECT_LT(centre.b, 50) << centre;
   EXPECT_TRUE(AtWorld(scene(), p, {-3, -0.3f, 0}).Near({255, 255, 255}, 1));
   EXPECT_TRUE(AtWorld(scene(), p, {3, -0.3f, 0}).Near({0, 0, 0}, 1)) << "its back is turned";
+}
+
+// Programs are built together; one whose stage does not compile fails alone, with one
+// line naming it, and programs sharing a stage all get it.
+TEST_F(WindowTest, ABrokenStageFailsOnlyItsProgramWithOneLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(64, 64));
+  namespace shaders = engine::gl::shaders;
+  engine::LogCapture log;
+  engine::gl::ProgramBatch batch(shaders::kDesktopHeader);
+  engine::gl::Program first, broken, second;
+  batch.Add(first, "first", shaders::kLineVertex, shaders::kLineFragment);
+  batch.Add(broken, "broken", shaders::kLineVertex, "void main() { undeclared = 1.0; }");
+  batch.Add(second, "second", shaders::kLineVertex, shaders::kLineFragment);
+  EXPECT_FALSE(batch.Finish());
+  EXPECT_TRUE(first.IsReady());
+  EXPECT_FALSE(broken.IsReady());
+  EXPECT_TRUE(second.IsReady());
+  ASSERT_EQ(log.Records().size(), 1u) << testing::PrintToString(log.Lines());
+  EXPECT_EQ(log.Count("Shader 'broken' (fragment)", engine::LogLevel::Error), 1);
+  ASSERT_EQ(batch.Timings().size(), 3u);
+  EXPECT_EQ(batch.Timings()[1].name, "broken");
 }
 
 TEST_F(WindowTest, CanvasTextIsDrawnCrisplyInsideItsRectangle) {
