@@ -36,6 +36,17 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // SDL falls back to drivers that show nothing when there is no display.
 bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
+// Smooth edges where the context offers multisampling, except on Mesa's software
+// rasterisers: a frame of four samples a pixel costs them four times the rasterising.
+// (A multisampled window, as asked for before, took them a fifth of a second to open
+// and drew its edges aliased all the same.)
+constexpr int kSamples = 4;
+bool IsSoftwareRasterizer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 void KeepGlDriverLoaded() {
@@ -130,17 +141,11 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Smooth edges where the display offers multisampling; without it otherwise.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    state->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(config.width, 1), std::max(config.height, 1), flags);
-    if (state->window) state->context = SDL_GL_CreateContext(state->window);
-    if (state->context) break;
-    if (state->window) SDL_DestroyWindow(state->window);
-    state->window = nullptr;
-  }
+  // The window itself is not multisampled: the renderer smooths edges in a framebuffer
+  // of its own.
+  state->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(config.width, 1), std::max(config.height, 1), flags);
+  if (state->window) state->context = SDL_GL_CreateContext(state->window);
   if (!state->context) return fail(Format("no OpenGL 3.3 core context ({0})", SDL_GetError()));
   state->Stepped("window and GL context");
   KeepGlDriverLoaded();
@@ -155,6 +160,7 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
   state->scene = std::make_unique<Scene>(sceneConfig);
   state->UpdateScreen();
   gl::RendererOptions options;
+  options.samples = IsSoftwareRasterizer(gl.renderer) ? 0 : kSamples;
   options.fonts = FontFamily::LoadDejaVuSans();
   if (options.fonts.IsLoaded())
     state->scene->Module<UiModule>().SetTextMeasurer(std::make_shared<FontTextMeasurer>(options.fonts));
@@ -164,8 +170,9 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
   if (!state->renderer->IsReady()) return fail("the renderer's shaders did not build (see the lines above)");
   if (config.developerViews) state->overlay = CreateImGuiOverlay(state->window, state->context);
   state->Stepped("developer views");
-  Log::Info(Format("Window: {0} x {1} pixels ({2}; {3}, {4}).", state->scene->screen().width,
-                   state->scene->screen().height, videoName, gl.versionText, gl.renderer));
+  Log::Info(Format("Window: {0} x {1} pixels ({2}; {3}, {4}; {5}x multisampling).", state->scene->screen().width,
+                   state->scene->screen().height, videoName, gl.versionText, gl.renderer,
+                   state->renderer->Samples()));
   return std::unique_ptr<Driver>(new Driver(std::move(state)));
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/gl/internal/canvas_pass.h"
 #include "engine/render/gl/internal/line_pass.h"
 #include "engine/render/gl/internal/mesh_pass.h"
+#include "engine/render/gl/internal/multisample_target.h"
 #include "engine/render/gl/internal/particle_pass.h"
 #include "engine/render/gl/internal/sky_pass.h"
 #include "engine/render/render_settings.h"
@@ -69,7 +70,8 @@ struct SceneRenderer::State {
         particles(programs),
         sky(programs),
         lines(programs),
-        canvases(programs, options.fonts) {
+        canvases(programs, options.fonts),
+        multisample(o.samples) {
     programs.Finish();
   }
 
@@ -82,6 +84,7 @@ struct SceneRenderer::State {
   SkyPass sky;
   LinePass lines;
   CanvasPass canvases;
+  MultisampleTarget multisample;
   uint64_t frame = 0;
   bool warnedError = false;
 };
@@ -94,6 +97,8 @@ SceneRenderer::~SceneRenderer() = default;
 
 const std::vector<ProgramTiming>& SceneRenderer::ProgramTimings() const { return state_->programs.Timings(); }
 
+int SceneRenderer::Samples() const { return state_->multisample.Samples(); }
+
 bool SceneRenderer::IsReady() const {
   const State& s = *state_;
   return s.meshes.IsReady() && s.particles.IsReady() && s.sky.IsReady() && s.lines.IsReady() && s.canvases.IsReady();
@@ -105,6 +110,7 @@ FrameStats SceneRenderer::Draw(Scene& scene, int width, int height) {
   FrameStats stats;
   ++s.frame;
   s.canvases.BeginFrame();
+  s.multisample.Begin(width, height);
 
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -145,6 +151,7 @@ FrameStats SceneRenderer::Draw(Scene& scene, int width, int height) {
   const Screen& screen = scene.screen();
   s.canvases.DrawScreen(canvases, {static_cast<float>(screen.width), static_cast<float>(screen.height)}, frame,
                         s.textureCache);
+  s.multisample.End();
 
   if (s.frame % kEvictEvery == 0) {
     s.meshCache.Evict(s.frame, kKeepFrames);
