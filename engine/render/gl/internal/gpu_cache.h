@@ -30,7 +30,6 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   uint64_t version = 0;
-  bool hasNormals = false, hasColors = false, hasUv = false;
   Bounds bounds;
   uint64_t lastFrame = 0;
 };

@@ -128,10 +128,6 @@ void MeshPass::Issue(const Draw& d, const FrameContext& frame) {
       glDisableVertexAttribArray(kProperty + i);
     }
   }
-  // Meshes without colours are white.
-  if (!d.mesh->hasColors) glVertexAttrib4f(kColor, 1, 1, 1, 1);
-  if (!d.mesh->hasNormals) glVertexAttrib3f(kNormal, 0, 0, 0);
-  if (!d.mesh->hasUv) glVertexAttrib2f(kUv, 0, 0);
   frame.Count(static_cast<int64_t>(d.mesh->indexCount / 3) * d.count, d.count, [&] {
     glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, d.count);
   });
