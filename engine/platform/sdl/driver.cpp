@@ -36,10 +36,11 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // SDL falls back to drivers that show nothing when there is no display.
 bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
-// Smooth edges where the context offers multisampling, except on Mesa's software
-// rasterisers: a frame of four samples a pixel costs them four times the rasterising.
-// (A multisampled window, as asked for before, took them a fifth of a second to open
-// and drew its edges aliased all the same.)
+// Smooth edges where the context offers multisampling, except in a window on Mesa's
+// software rasterisers: there a frame of four samples a pixel costs four times the
+// rasterising, and a multisampled window (as asked for before) took a fifth of a second
+// to open and drew its edges aliased all the same. Off screen (screenshots) they did
+// smooth them, and still do.
 constexpr int kSamples = 4;
 bool IsSoftwareRasterizer(std::string_view renderer) {
   for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer"})
@@ -160,7 +161,7 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
   state->scene = std::make_unique<Scene>(sceneConfig);
   state->UpdateScreen();
   gl::RendererOptions options;
-  options.samples = IsSoftwareRasterizer(gl.renderer) ? 0 : kSamples;
+  options.samples = IsSoftwareRasterizer(gl.renderer) && !ShowsNothing(videoName) ? 0 : kSamples;
   options.fonts = FontFamily::LoadDejaVuSans();
   if (options.fonts.IsLoaded())
     state->scene->Module<UiModule>().SetTextMeasurer(std::make_shared<FontTextMeasurer>(options.fonts));
