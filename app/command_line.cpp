@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/storage/nrbf/reader.h"
@@ -33,7 +34,16 @@ std::string ParseSaveValue(const std::string& type, std::string_view text, SaveC
     out.value = text == "true";
   } else if (type == "float") {
     float v = 0;
-    if (!ParseNumber(text, v) || !std::isfinite(v)) return quoted + " is not a float (a finite number such as 2.5)";
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    const bool whole = !text.empty() && ptr == text.data() + text.size();
+    if (whole && ec == std::errc::result_out_of_range) {
+      // A number all the same, only beyond what a float holds: say which way.
+      const double d = std::strtod(std::string(text).c_str(), nullptr);
+      if (std::fabs(d) > 1) return quoted + " is too large for a float (at most 3.4028235e38)";
+      return quoted + " is too small for a float: it would be stored as 0 (the smallest above 0 is 1e-45)";
+    }
+    if (!whole || ec != std::errc() || !std::isfinite(v))
+      return quoted + " is not a float (a finite number such as 2.5)";
     out.value = v;
   } else {
     return "unknown type '" + type + "' (int, uint64, bool or float)";

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/startup_report.h"
 #include "app/scenes/scene_catalog.h"
 #include "art/art_library.h"
+#include "scene/level_scene.h"
 #include "scene/sandbox_runner.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -42,10 +44,15 @@ bool BuildScene(engine::Scene& scene, const Options& options) {
   std::string choice = options.scene.empty() ? std::string(haulhold::scenes::kDefaultScene) : options.scene;
   std::string_view argument;
   const haulhold::scenes::SceneEntry* entry = haulhold::scenes::Find(choice, argument);
+  if (!entry) {
+    std::fprintf(stderr, "haulhold: --scene: there is no scene '%s'. The scenes:\n%s", choice.c_str(),
+                 haulhold::scenes::List().c_str());
+    return false;
+  }
+  haulhold::scenes::SceneRequest request{argument, options.autoplay, haulhold::app::AssetsFolder(options)};
   std::string error;
-  if (!entry) error = "there is no scene '" + choice + "'";
-  if (entry && entry->build(scene, argument, options.autoplay, error)) return true;
-  std::fprintf(stderr, "haulhold: --scene: %s. The scenes:\n%s", error.c_str(), haulhold::scenes::List().c_str());
+  if (entry->build(scene, request, error)) return true;
+  std::fprintf(stderr, "haulhold: --scene %s: %s\n", choice.c_str(), error.c_str());
   return false;
 }
 
@@ -61,18 +68,27 @@ void LapSceneBuild(haulhold::app::StartupReport& startup, engine::Scene& scene) 
   startup.Lap("scene build", art);
 }
 
+// A level played to its end stops the run; the line says how it ended.
+const haulhold::LevelSession* Session() { return haulhold::LevelSession::Instance(); }
+bool LevelOver() { return Session() && Session()->Finished().has_value(); }
+
 void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   std::string line = engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
                                     scene.time().time, seconds, scene.ObjectCount());
   if (auto* runner = scene.FindObjectOfType<haulhold::SandboxRunner>())
     line += engine::Format(" The character stacked {0} items.", runner->Picked());
   std::printf("%s\n", line.c_str());
+  if (LevelOver()) std::printf("%s\n", Session()->ResultLine().c_str());
 }
 
 int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
   engine::headless::DriverConfig config;
   config.deltaTime = 1.0 / 60.0;
   config.scene.seed = options.seed.value_or(0);
+  // Before the scene is built, which can take a while: a stop asked for meanwhile
+  // still ends the run normally.
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
   engine::headless::Driver driver(config);
   startup.Lap("headless scene");
   // Real glyphs where the font is installed, so layouts match the window's.
@@ -81,13 +97,15 @@ int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
   startup.Lap("fonts");
   if (!BuildScene(driver.scene(), options)) return 2;
   LapSceneBuild(startup, driver.scene());
-  int frames = options.frames > 0 ? options.frames : 600;
+  // A level runs to its end (twenty minutes of game time at most); other scenes ten seconds.
+  const bool untilTheEnd = options.frames <= 0;
+  int frames = untilTheEnd ? 60 * 60 * 20 : options.frames;
+  engine::Log::Info(engine::Format("Headless: at most {0} frames; SIGINT or SIGTERM ends the run.", frames));
   haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
   int run = 0;
-  for (int i = 0; i < frames && !stopRequested; ++i, ++run) {
+  for (int i = 0; i < frames && !stopRequested && !LevelOver(); ++i, ++run) {
+    if (untilTheEnd && i >= 600 && !Session()) break;
     auto stepBegin = std::chrono::steady_clock::now();
     driver.Step();
     if (i == 0) startup.Lap("first frame");
@@ -176,10 +194,14 @@ int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
     std::printf("Wrote a %d x %d screenshot to %s.\n", pixels.width, pixels.height,
                 options.screenshot->string().c_str());
   } else {
+    double overAt = -1;
     driver->Run(options.frames, [&](const engine::sdl::FrameTiming& t) {
       bool first = driver->FramesRun() == 1;
       if (first) LapFirstFrame(startup, t);
       if (first && ReportsStartup(options)) startup.Print();
+      // A level's end shows for two seconds, then the window closes.
+      if (LevelOver() && overAt < 0) overAt = driver->scene().time().realtimeSinceStartup;
+      if (overAt >= 0 && driver->scene().time().realtimeSinceStartup - overAt > 2) driver->RequestQuit();
       if (!options.stats) return;
       haulhold::app::FrameLine line;
       line.frame = driver->FramesRun() - 1;
@@ -223,18 +245,24 @@ int main(int argc, char** argv) {
     std::printf("%s", haulhold::scenes::List().c_str());
     return 0;
   }
+  if (options.scene == "level:list") {
+    std::printf("%s", haulhold::scenes::ListLevels(haulhold::app::AssetsFolder(options)).c_str());
+    return 0;
+  }
   if (options.verbose) engine::Log::SetTerminalLevel(engine::LogLevel::Debug);
   if (options.save.action != haulhold::app::SaveCommand::Action::None) return haulhold::app::RunSaveCommand(options);
   if (options.levels.action != haulhold::app::LevelsCommand::Action::None)
     return haulhold::app::RunLevelsCommand(options);
-  if (options.headless) {
-    if (options.screenshot) {
-      std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
-      return 2;
-    }
-    startup.Lap("command line");
-    return RunHeadless(options, startup);
+  if (options.headless && options.screenshot) {
+    std::fprintf(stderr, "haulhold: --screenshot needs the window, not --headless.\n");
+    return 2;
   }
-  startup.Lap("command line");
-  return RunWindow(options, startup);
+  // One game per data folder, or each would overwrite the other's saves. Held until
+  // the run has ended and its last writes are on disk.
+  bool refused = false;
+  std::optional<engine::FolderLock> lock =
+      haulhold::app::LockForGame(engine::DataFolder::Resolve(options.dataDir, haulhold::app::kDataFolderName), &refused);
+  if (refused) return 1;
+  startup.Lap("command line and the data folder's lock");
+  return options.headless ? RunHeadless(options, startup) : RunWindow(options, startup);
 }

@@ -1,12 +1,15 @@
 #include "app/save_commands.h"
 
+#include "app/save_text.h"
+
 #include <cmath>
 #include <cstdio>
-
-#include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/format.h"
+#include "engine/core/log.h"
 #include "engine/platform/headless/driver.h"
+#include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/storage_module.h"
 #include "save/kovo.h"
@@ -20,9 +23,7 @@ namespace {
 
 using Halvory::Kovo::Kovo;
 using Halvory::Kovo::KovoInitializer;
-using Halvory::Kovo::KovoValue;
 using Halvory::Kovo::LocalSaveHandler;
-using Json = nlohmann::ordered_json;
 
 // Just the data folder: these commands run outside a scene.
 struct FolderEnvironment : Halvory::Kovo::KovoEnvironment {
@@ -34,63 +35,40 @@ struct FolderEnvironment : Halvory::Kovo::KovoEnvironment {
   std::filesystem::path path;
 };
 
+namespace fs = std::filesystem;
+
+// How long `save set` and `save reset` wait for another command to finish; a game
+// holds its folder for as long as it runs, so waiting for it longer is no use.
+constexpr std::chrono::milliseconds kCommandWait{3000};
+// A game just quit may still be putting its last save on disk.
+constexpr std::chrono::milliseconds kGameWait{1000};
+
 void PrintError(const std::string& text) { std::fprintf(stderr, "haulhold: %s\n", text.c_str()); }
 
-std::string Utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
+// Who holds a data folder, for a message.
+std::string HolderName(const engine::FolderLock::Holder& holder) {
+  if (holder.pid <= 0) return "another haulhold process";
+  if (holder.role == "game") return engine::Format("the game (pid {0})", holder.pid);
+  return engine::Format("`haulhold {0}` (pid {1})", holder.role, holder.pid);
+}
+
+// The lock for a command that changes the folder; none, after one line, when it
+// cannot be had.
+std::optional<engine::FolderLock> LockForCommand(const fs::path& folder, std::string_view role) {
+  engine::FolderLock::Refusal refusal;
+  std::optional<engine::FolderLock> lock = engine::FolderLock::Take(folder, role, kCommandWait, &refusal);
+  if (lock) return lock;
+  if (!refusal.held) {
+    PrintError(refusal.message);
+  } else if (refusal.holder.role == "game") {
+    PrintError(engine::Format("{0} is using the data folder '{1}'; quit the game and try again (its next save would "
+                              "undo this change).",
+                              HolderName(refusal.holder), folder.string()));
   } else {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
+    PrintError(engine::Format("{0} is using the data folder '{1}'; try again in a moment.", HolderName(refusal.holder),
+                              folder.string()));
   }
-  return s;
-}
-
-template <class F>
-Json Real(F v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  // The shortest digits that read back to the same value, not the double's expansion.
-  return Json::parse(engine::ToInvariant(v));
-}
-
-// {"type": ..., "value": ...}, with the names `save set` uses for the game's types.
-Json Describe(const KovoValue& value) {
-  Json out = Json::object();
-  std::visit(
-      [&](const auto& x) {
-        using X = std::decay_t<decltype(x)>;
-        auto put = [&](const char* type, Json v) {
-          out["type"] = type;
-          out["value"] = std::move(v);
-        };
-        if constexpr (std::is_same_v<X, std::monostate>) put("null", nullptr);
-        else if constexpr (std::is_same_v<X, bool>) put("bool", x);
-        else if constexpr (std::is_same_v<X, int32_t>) put("int", x);
-        else if constexpr (std::is_same_v<X, uint64_t>) put("uint64", x);
-        else if constexpr (std::is_same_v<X, float>) put("float", Real(x));
-        else if constexpr (std::is_same_v<X, double>) put("double", Real(x));
-        else if constexpr (std::is_same_v<X, uint8_t>) put("byte", x);
-        else if constexpr (std::is_same_v<X, int8_t>) put("sbyte", x);
-        else if constexpr (std::is_same_v<X, int16_t>) put("short", x);
-        else if constexpr (std::is_same_v<X, uint16_t>) put("ushort", x);
-        else if constexpr (std::is_same_v<X, uint32_t>) put("uint", x);
-        else if constexpr (std::is_same_v<X, int64_t>) put("long", x);
-        else if constexpr (std::is_same_v<X, char32_t>) put("char", Utf8(x));
-        else if constexpr (std::is_same_v<X, engine::nrbf::Decimal>) put("decimal", x.text);
-        else if constexpr (std::is_same_v<X, engine::nrbf::TimeSpan>) put("timespan", x.ticks);
-        else if constexpr (std::is_same_v<X, engine::nrbf::DateTime>) {
-          put("datetime", x.Ticks());
-          out["kind"] = x.Kind() == 1 ? "utc" : x.Kind() == 0 ? "unspecified" : "local";
-        } else if constexpr (std::is_same_v<X, std::string>) put("string", x);
-      },
-      value.payload());
-  return out;
+  return std::nullopt;
 }
 
 int Show(LocalSaveHandler& handler, const std::filesystem::path& file) {
@@ -101,13 +79,12 @@ int Show(LocalSaveHandler& handler, const std::filesystem::path& file) {
     PrintError(e.what());
     return 1;
   }
-  Json out = Json::object();
   if (!data) {
     std::fprintf(stderr, "No save file at '%s': the game starts from its defaults.\n", file.c_str());
-  } else {
-    for (const auto& [key, value] : data->Entries()) out[key] = Describe(value);
+    std::printf("{}\n");
+    return 0;
   }
-  std::printf("%s\n", out.dump(2).c_str());
+  std::printf("%s\n", SaveFileJson(*data).c_str());
   return 0;
 }
 
@@ -144,17 +121,24 @@ int Set(const SaveCommand& save, const std::filesystem::path& folder, const std:
       },
       save.value);
   if (std::holds_alternative<bool>(save.value)) text = std::get<bool>(save.value) ? "true" : "false";
-  std::printf("%s\n", engine::Format("Set '{0}' ({1}) to {2} in '{3}'.", save.key, save.type, text, file.string()).c_str());
+  std::printf("%s\n", engine::Format("Set '{0}' ({1}) to {2} in '{3}'.", EscapeControls(save.key), save.type, text,
+                                     file.string())
+                          .c_str());
   return 0;
 }
 
 int Reset(LocalSaveHandler& handler, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) {
+    PrintError(engine::Format("'{0}' is a folder, not a save file; not deleting it", file.string()));
+    return 1;
+  }
   // The same deletion as the Delete key: the save file only.
   bool deleted = false;
   handler.Delete(KovoInitializer::kMainFileName, [&](bool d) { deleted = d; });
   if (deleted) {
     std::printf("Deleted the save file '%s'.\n", file.c_str());
-  } else if (std::filesystem::exists(file)) {
+  } else if (fs::exists(file, ec)) {
     PrintError(engine::Format("could not delete '{0}'", file.string()));
     return 1;
   } else {
@@ -166,12 +150,51 @@ int Reset(LocalSaveHandler& handler, const std::filesystem::path& file) {
 }  // namespace
 
 int RunSaveCommand(const Options& options) {
-  const std::filesystem::path folder = engine::DataFolder::Resolve(options.dataDir, kDataFolderName);
-  const std::filesystem::path file = folder / KovoInitializer::kMainFileName;
-  if (options.save.action == SaveCommand::Action::Set) return Set(options.save, folder, file);
+  const fs::path folder = engine::DataFolder::Resolve(options.dataDir, kDataFolderName);
+  const fs::path file = folder / KovoInitializer::kMainFileName;
+  std::error_code ec;
+  const bool folderExists = fs::exists(folder, ec);
+  if (folderExists && !fs::is_directory(folder, ec)) {
+    PrintError(engine::Format("the data folder '{0}' is not a folder", folder.string()));
+    return 1;
+  }
+  const SaveCommand::Action action = options.save.action;
+  if (action == SaveCommand::Action::Show) {
+    // Reading needs no lock: the game replaces the file in one step, so it is read whole.
+    FolderEnvironment environment(folder);
+    LocalSaveHandler handler(false);
+    return Show(handler, file);
+  }
+  if (action == SaveCommand::Action::Reset && !folderExists) {
+    std::printf("No save file at '%s'; nothing deleted.\n", file.c_str());
+    return 0;
+  }
+  std::optional<engine::FolderLock> lock =
+      LockForCommand(folder, action == SaveCommand::Action::Set ? "save set" : "save reset");
+  if (!lock) return 1;
+  if (action == SaveCommand::Action::Set) return Set(options.save, folder, file);
   FolderEnvironment environment(folder);
   LocalSaveHandler handler(false);
-  return options.save.action == SaveCommand::Action::Show ? Show(handler, file) : Reset(handler, file);
+  return Reset(handler, file);
+}
+
+std::optional<engine::FolderLock> LockForGame(const fs::path& folder, bool* refused) {
+  *refused = false;
+  engine::FolderLock::Refusal refusal;
+  std::optional<engine::FolderLock> lock = engine::FolderLock::Take(folder, "game", kGameWait, &refusal);
+  if (lock) return lock;
+  if (!refusal.held) {
+    engine::Log::Warning(refusal.message + "; playing on without the lock.");
+    return std::nullopt;
+  }
+  *refused = true;
+  const std::string holder = refusal.holder.role == "game"
+                                 ? engine::Format("another game (pid {0})", refusal.holder.pid)
+                                 : HolderName(refusal.holder);
+  PrintError(engine::Format("{0} is using the data folder '{1}'; one game at a time can use a folder (--data-dir "
+                            "gives this one its own).",
+                            holder, folder.string()));
+  return std::nullopt;
 }
 
 }  // namespace haulhold::app

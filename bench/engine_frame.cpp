@@ -3,6 +3,8 @@
 // <= 50 us, 1,000 routines <= 30 us, 1,000 tweens <= 50 us per frame.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless/driver.h"
@@ -43,6 +45,28 @@ void BM_ComponentsFrame(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same with the scene order changing every frame (an object moved in front of
+// its siblings), which ranks the scene afresh.
+void BM_ComponentsFrameReordered(benchmark::State& state) {
+  engine::headless::Driver driver;
+  std::vector<engine::Transform*> objects;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    engine::GameObject& o = driver.scene().CreateObject();
+    o.AddComponent<Ticker>();
+    objects.push_back(&o.transform());
+  }
+  Warm(driver);
+  size_t next = 0;
+  for (auto _ : state) {
+    objects[next]->SetAsFirstSibling();
+    next = (next + 7919) % objects.size();
+    driver.Step();
+  }
+  state.counters["per_component_ns"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_RoutinesFrame(benchmark::State& state) {
   engine::headless::Driver driver;
   Owner& owner = driver.scene().CreateObject().AddComponent<Owner>();
@@ -73,6 +97,7 @@ void BM_TweensFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComponentsFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComponentsFrameReordered)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoutinesFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweensFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -15,10 +15,12 @@ bool ParseCount(std::string_view text, int& count) {
 
 std::vector<SceneEntry> MakeCatalog() {
   std::vector<SceneEntry> c;
+  c.push_back({"level", "one level template played to its end (level:NAME; level:list names them)", BuildLevel});
   c.push_back({"sandbox", "the island, a character to steer that stacks the items it runs over (sandbox:N items, 200)",
-               [](engine::Scene& scene, std::string_view argument, bool autoplay, std::string& error) {
+               [](engine::Scene& scene, const SceneRequest& request, std::string& error) {
+                 std::string_view argument = request.argument;
                  SandboxOptions options;
-                 options.autopilot = autoplay;
+                 options.autopilot = request.autoplay;
                  if (!argument.empty() && !ParseCount(argument, options.items)) {
                    error = "sandbox expects a count of items from 0 to 1000000, not '" + std::string(argument) + "'";
                    return false;
@@ -27,8 +29,8 @@ std::vector<SceneEntry> MakeCatalog() {
                  return true;
                }});
   c.push_back({"gallery", "every material, particles, sprites, a price tag and the interface",
-               [](engine::Scene& scene, std::string_view argument, bool, std::string& error) {
-                 if (!argument.empty()) {
+               [](engine::Scene& scene, const SceneRequest& request, std::string& error) {
+                 if (!request.argument.empty()) {
                    error = "the gallery takes no argument";
                    return false;
                  }
@@ -36,7 +38,8 @@ std::vector<SceneEntry> MakeCatalog() {
                  return true;
                }});
   c.push_back({"items", "N resource items with their rings (items:N, 200 by default), for --stats",
-               [](engine::Scene& scene, std::string_view argument, bool, std::string& error) {
+               [](engine::Scene& scene, const SceneRequest& request, std::string& error) {
+                 std::string_view argument = request.argument;
                  int count = 200;
                  if (!argument.empty()) {
                    auto [ptr, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), count);

@@ -2,6 +2,7 @@
 // Scenes the executable can run instead of the game (`--scene NAME`, or `NAME:ARGUMENT`),
 // in the window or headless: the renderer's gallery, the load test, and whatever later
 // work adds here.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,17 +14,25 @@ class Scene;
 
 namespace haulhold::scenes {
 
+// What a scene is built with: the text after the colon, whether it plays itself where
+// it can, and where the game's data files are.
+struct SceneRequest {
+  std::string_view argument;
+  bool autoplay = false;
+  std::filesystem::path assets;
+};
+
 struct SceneEntry {
   std::string name;
   std::string summary;
   // Builds into a fresh scene; false (the reason in `error`) for a bad argument.
-  // `autoplay`: the scene plays itself where it can.
-  std::function<bool(engine::Scene& scene, std::string_view argument, bool autoplay, std::string& error)> build;
+  std::function<bool(engine::Scene& scene, const SceneRequest& request, std::string& error)> build;
 };
 
 const std::vector<SceneEntry>& Catalog();
-// The scene the game runs when none is chosen (the sandbox, until the level takes over).
-inline constexpr std::string_view kDefaultScene = "sandbox";
+// The scene the game runs when none is chosen: the first starting level, until the
+// game loop takes over.
+inline constexpr std::string_view kDefaultScene = "level";
 // The entry named by `choice` ("items" or "items:20000"), with what follows the colon.
 const SceneEntry* Find(std::string_view choice, std::string_view& argument);
 // One line per scene, for `--scene list`.
@@ -31,5 +40,10 @@ std::string List();
 
 void BuildGallery(engine::Scene& scene);
 void BuildItems(engine::Scene& scene, int count);
+// `level:NAME` plays one template; `level` alone the catalogue's first; `level:list`
+// names them (in `error`, as a scene that cannot be built: the caller prints it).
+bool BuildLevel(engine::Scene& scene, const SceneRequest& request, std::string& error);
+// One line per level template of the catalogue, for `--scene level:list`.
+std::string ListLevels(const std::filesystem::path& assets);
 
 }  // namespace haulhold::scenes

@@ -59,7 +59,13 @@ class Component : public Object {
   void StopRoutine(const RoutineHandle& handle);
   void StopAllRoutines();
 
-  // Per-frame callbacks run by this value first (lower first), then by creation order.
+  // A component that is its object's placement (a rectangle transform) stands for the
+  // object wherever objects are keys: tweens keyed or targeted at either are one.
+  virtual bool StandsForItsObject() const { return false; }
+
+  // First-frame and per-frame callbacks run by this value first (lower first), then in
+  // scene order (an object before its children, siblings in order; on one object, in
+  // the order the components were added).
   virtual int ExecutionOrder() const { return 0; }
 
   virtual void Awake() {}
@@ -101,9 +107,11 @@ class Component : public Object {
   // Set when a call reached the empty base step: the scene stops calling it.
   bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
   bool pendingStart_ = false;
+  bool listed_ = false;  // put in the per-frame lists (those its no*Update_ flags allow)
   int createdFrame_ = -1;  // -1: created before the first frame began
   uint64_t sequence_ = 0;  // creation order
   int order_ = 0;          // ExecutionOrder(), read when it starts
+  uint32_t rank_ = 0;      // its object's scene rank when its per-frame entries were placed
   std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };

@@ -140,17 +140,23 @@ class Event {
     return n;
   }
 
-  void Raise(Args... args) const {
-    std::shared_ptr<const std::vector<Listener>> snapshot = list_;
+  void Raise(Args... args) const { RaiseSnapshot(list_, args...); }
+  void operator()(Args... args) const { Raise(args...); }
+
+ private:
+  template <class...>
+  friend class ActionEvent;
+  struct Listener;
+  using Snapshot = std::shared_ptr<const std::vector<Listener>>;
+
+  static void RaiseSnapshot(Snapshot snapshot, Args... args) {
     if (!snapshot) return;
     for (const Listener& l : *snapshot) {
       if (!l.guard.Alive()) continue;
       Guarded("an event listener", [&] { l.call(args...); });
     }
   }
-  void operator()(Args... args) const { Raise(args...); }
 
- private:
   struct Listener {
     Callback call;
     detail::ListenerKey key;
@@ -191,7 +197,7 @@ class Event {
 };
 
 // The event of an interface button: listeners wired in the scene (persistent, called
-// first) and listeners added at run time (called from a snapshot taken at the raise).
+// first) and listeners added at run time, both called from snapshots taken at the raise.
 template <class... Args>
 class ActionEvent {
  public:
@@ -219,9 +225,13 @@ class ActionEvent {
   void RemoveAllListeners() { runtime_.Clear(); }
   int RuntimeListenerCount() const { return runtime_.ListenerCount(); }
 
+  // Both sets are taken as the click starts: a persistent listener that adds or removes
+  // run-time ones changes the next click, not this one.
   void Invoke(Args... args) const {
-    persistent_.Raise(args...);
-    runtime_.Raise(args...);
+    typename Event<Args...>::Snapshot persistent = persistent_.list_;
+    typename Event<Args...>::Snapshot runtime = runtime_.list_;
+    Event<Args...>::RaiseSnapshot(std::move(persistent), args...);
+    Event<Args...>::RaiseSnapshot(std::move(runtime), args...);
   }
 
  private:

@@ -1,7 +1,7 @@
 #include "engine/core/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace engine {
 namespace detail {
@@ -27,10 +27,13 @@ std::string Shortest(double v, bool isSingle) {
 }  // namespace
 
 std::string FormatFloat(double v, bool isSingle, std::string_view style) {
-  if (!style.empty() && (style[0] == 'F' || style[0] == 'f' || style[0] == 'N' || style[0] == 'n')) {
+  if (!style.empty() && (style[0] == 'F' || style[0] == 'f' || style[0] == 'N' || style[0] == 'n') &&
+      std::isfinite(v)) {
+    // to_chars, unlike printf, ignores the C locale; it rounds the exact binary value
+    // (ties to even), as printf does in the C locale.
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", DecimalsOf(style, 2), v);
-    return buf;
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, DecimalsOf(style, 2));
+    return std::string(buf, r.ptr);
   }
   return Shortest(v, isSingle);
 }

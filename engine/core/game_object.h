@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, its own active flag, a transform and components.
 // It is active in the hierarchy when it and all its parents are active.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,7 @@ class GameObject : public Object {
   bool destroyRequested_ = false;
   bool destroyed_ = false;
   bool constructing_ = false;  // built, creation callbacks not run yet
+  uint32_t sceneRank_ = 0;     // place in scene order (Scene::RefreshOrder)
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

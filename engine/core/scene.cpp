@@ -27,6 +27,15 @@ void Scene::Register(GameObject& o, Transform* parent) {
   t.parent_ = parent;
   t.SiblingList().push_back(&t);
   o.activeInHierarchy_ = o.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  // Last in scene order when it is the last root or the last child of an object that is
+  // itself at the end (how scenes and copies are built): it takes the next rank.
+  bool atEnd = !orderDirty_ && nextRank_ < UINT32_MAX;
+  for (Transform* p = parent; atEnd && p; p = p->parent_) atEnd = p->SiblingList().back() == p;
+  if (atEnd) {
+    o.sceneRank_ = nextRank_++;
+  } else {
+    orderDirty_ = true;
+  }
   if (Building()) {
     o.constructing_ = true;
     toAwaken_.push_back(&o);
@@ -58,7 +67,11 @@ GameObject& Scene::Instantiate(const Prefab& prefab, Vector3 position, Quaternio
 }
 
 GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
-  return Instantiate(prefab, prefab.position, prefab.rotation, parent);
+  BuildScope scope(*this);
+  GameObject& root = CreateObject(prefab.name, parent);
+  if (prefab.build) Guarded("the template '" + prefab.name + "'", [&] { prefab.build(root); });
+  root.transform_.SetLocalPositionAndRotation(prefab.position, prefab.rotation);
+  return root;
 }
 
 namespace {
@@ -232,6 +245,14 @@ void Scene::Start() {
   RunStarts();
 }
 
+namespace {
+bool Before(int orderA, uint32_t rankA, uint64_t seqA, int orderB, uint32_t rankB, uint64_t seqB) {
+  if (orderA != orderB) return orderA < orderB;
+  if (rankA != rankB) return rankA < rankB;
+  return seqA < seqB;
+}
+}  // namespace
+
 void Scene::RunStarts() {
   if (pendingStart_.empty()) return;
   std::vector<Component*> batch;
@@ -246,7 +267,14 @@ void Scene::RunStarts() {
     }
   }
   pendingStart_ = std::move(keep);
-  std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
+  if (batch.empty()) return;
+  for (Component* c : batch) c->order_ = c->ExecutionOrder();
+  RefreshOrder();
+  std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
+    return Before(a->order_, a->gameObject_->sceneRank_, a->sequence_, b->order_, b->gameObject_->sceneRank_,
+                  b->sequence_);
+  });
+  std::vector<Component*> started;
   for (Component* c : batch) {
     if (c->destroyed_) continue;
     if (!c->enabledState_) {
@@ -255,20 +283,90 @@ void Scene::RunStarts() {
     }
     c->pendingStart_ = false;
     c->started_ = true;
-    c->order_ = c->ExecutionOrder();
-    InsertSorted(updates_, *c);
-    InsertSorted(lateUpdates_, *c);
-    InsertSorted(fixedUpdates_, *c);
+    started.push_back(c);
     Guarded("Start", c, [&] { c->Start(); });
+  }
+  InsertStarted(started);
+}
+
+void Scene::InsertStarted(std::vector<Component*>& started) {
+  if (started.empty()) return;
+  RefreshOrder();  // a Start may have moved things
+  std::vector<Entry> fresh;
+  fresh.reserve(started.size());
+  for (Component* c : started) {
+    if (c->destroyed_) continue;
+    c->listed_ = true;
+    c->rank_ = c->gameObject_->sceneRank_;
+    fresh.push_back({c->order_, c->rank_, c->sequence_, c});
+  }
+  auto before = [](const Entry& a, const Entry& b) {
+    return Before(a.order, a.rank, a.sequence, b.order, b.rank, b.sequence);
+  };
+  std::sort(fresh.begin(), fresh.end(), before);
+  for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) {
+    auto middle = static_cast<std::ptrdiff_t>(list->size());
+    list->insert(list->end(), fresh.begin(), fresh.end());
+    std::inplace_merge(list->begin(), list->begin() + middle, list->end(), before);
   }
 }
 
-void Scene::InsertSorted(std::vector<Entry>& list, Component& c) {
-  Entry e{c.order_, c.sequence_, &c};
-  auto it = std::upper_bound(list.begin(), list.end(), e, [](const Entry& a, const Entry& b) {
-    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-  });
-  list.insert(it, e);
+void Scene::RefreshOrder() {
+  if (!orderDirty_) return;
+  orderDirty_ = false;
+  // One walk ranks every object and lays the lists out again in scene order, each
+  // component where its flags say it belongs; then a stable pass groups them by order.
+  std::vector<Entry>* lists[] = {&updates_, &lateUpdates_, &fixedUpdates_};
+  for (auto& scratch : orderScratch_) scratch.clear();
+  uint32_t rank = 0;
+  rankStack_.assign(roots_.rbegin(), roots_.rend());
+  while (!rankStack_.empty()) {
+    // Objects and components lie scattered on the heap: fetch, a few places down the
+    // stack, the transform, then its object's component list, then the list's items,
+    // then the first component, each step reading only what the one before fetched.
+    const size_t n = rankStack_.size();
+    if (n > 24) __builtin_prefetch(rankStack_[n - 25]);
+    if (n > 16) __builtin_prefetch(&rankStack_[n - 17]->owner_->components_);
+    if (n > 8) __builtin_prefetch(rankStack_[n - 9]->owner_->components_.data());
+    if (n > 4) {
+      const auto& comps = rankStack_[n - 5]->owner_->components_;
+      if (!comps.empty()) __builtin_prefetch(comps.front().get());
+    }
+    Transform* t = rankStack_.back();
+    rankStack_.pop_back();
+    GameObject& o = *t->owner_;
+    o.sceneRank_ = rank;
+    for (const auto& owned : o.components_) {
+      Component* c = owned.get();
+      if (!c->listed_ || c->destroyed_) continue;
+      c->rank_ = rank;
+      const Entry e{c->order_, rank, c->sequence_, c};
+      if (!c->noUpdate_) orderScratch_[0].push_back(e);
+      if (!c->noLateUpdate_) orderScratch_[1].push_back(e);
+      if (!c->noFixedUpdate_) orderScratch_[2].push_back(e);
+    }
+    ++rank;
+    for (size_t i = t->children_.size(); i-- > 0;) rankStack_.push_back(t->children_[i]);
+  }
+  nextRank_ = rank;
+  for (int l = 0; l < 3; ++l) {
+    std::vector<Entry>& built = orderScratch_[l];
+    std::vector<Entry>& list = *lists[l];
+    list.clear();
+    // Few distinct order values exist: one pass per value keeps scene order within each.
+    std::vector<int> orders;
+    for (const Entry& e : built)
+      if (orders.empty() || orders.back() != e.order)
+        if (std::find(orders.begin(), orders.end(), e.order) == orders.end()) orders.push_back(e.order);
+    std::sort(orders.begin(), orders.end());
+    if (orders.size() <= 1) {
+      std::swap(list, built);
+      continue;
+    }
+    for (int order : orders)
+      for (const Entry& e : built)
+        if (e.order == order) list.push_back(e);
+  }
 }
 
 void Scene::RunList(std::vector<Entry>& list, Callback which) {
@@ -277,6 +375,7 @@ void Scene::RunList(std::vector<Entry>& list, Callback which) {
   // Its flags and a derived class's first fields take two cache lines. Prefetching an
   // emptied entry (null) is harmless.
   constexpr size_t kAhead = 16;
+  if (orderDirty_) RefreshOrder();
   for (size_t i = 0; i < list.size(); ++i) {
     if (i + kAhead < list.size()) {
       const char* ahead = reinterpret_cast<const char*>(list[i + kAhead].component);
@@ -466,12 +565,15 @@ void Scene::DestroyComponentNow(Component& c) {
 }
 
 void Scene::ForgetComponent(Component& c) {
+  // Still waiting for its first frame (one switched off before it, say): the waiting
+  // list must not keep a component that is about to be freed.
+  if (c.pendingStart_) std::erase(pendingStart_, &c);
   c.pendingStart_ = false;
   if (!c.started_) return;
-  Entry key{c.order_, c.sequence_, &c};
+  Entry key{c.order_, c.rank_, c.sequence_, &c};
   for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_}) {
     auto it = std::lower_bound(list->begin(), list->end(), key, [](const Entry& a, const Entry& b) {
-      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+      return Before(a.order, a.rank, a.sequence, b.order, b.rank, b.sequence);
     });
     if (it != list->end() && it->sequence == c.sequence_) {
       it->component = nullptr;

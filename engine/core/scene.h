@@ -6,7 +6,7 @@
 //   1. frameCount grows (0 in the first frame), clocks advance
 //   2. Input phase            (the backend's input for the frame is in place)
 //   3. fixed steps: FixedUpdate callbacks, then the Physics phase, per 0.02 s step
-//   4. first-frame callbacks, then Update callbacks (by execution order, then creation)
+//   4. first-frame callbacks, then Update callbacks (by execution order, then scene order)
 //   5. Routines whose wait is over resume, in start order
 //   6. Tweens phase
 //   7. Navigation phase
@@ -72,7 +72,8 @@ class Scene {
   GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
   // A fresh copy of a template, placed at (position, rotation) in the world.
   GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-  // The same at the template's own placement.
+  // The same at the template's own placement, taken in `parent`'s space (a line of a
+  // panel lands in the panel), in the world's at the root.
   GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   // A copy of an existing object tree: components are copied, references they hold
   // still point where the originals' did.
@@ -117,6 +118,8 @@ class Scene {
   // once, in scene order. Drivers call it before the scene ends.
   void Quit();
   bool IsQuitting() const { return quitting_; }
+  // The scene is being taken down (its destructor): everything is going at once.
+  bool IsTearingDown() const { return tearingDown_; }
   // One frame with this game and real frame time.
   void Step(double deltaTime, double unscaledDeltaTime);
   void Step(double deltaTime) { Step(deltaTime, deltaTime); }
@@ -151,8 +154,11 @@ class Scene {
   friend class Component;
   friend class Transform;
 
+  // Per-frame lists are sorted by (order, rank, sequence): execution order, then the
+  // object's place in scene order, then the order components were added to it.
   struct Entry {
     int order;
+    uint32_t rank;
     uint64_t sequence;
     Component* component;
   };
@@ -168,7 +174,9 @@ class Scene {
   void RunStarts();
   void RunList(std::vector<Entry>& list, Callback which);
   void RunPhase(Phase phase);
-  void InsertSorted(std::vector<Entry>& list, Component& c);
+  void InsertStarted(std::vector<Component*>& started);
+  void NoteHierarchyChanged() { orderDirty_ = true; }
+  void RefreshOrder();
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
@@ -190,6 +198,14 @@ class Scene {
   std::vector<Component*> pendingStart_;
   std::vector<Entry> updates_, lateUpdates_, fixedUpdates_;
   bool listsDirty_ = false;
+  // Scene order: objects carry a rank, their place in a depth-first walk of the roots.
+  // A new object at the end of the scene takes the next rank; any other change to the
+  // hierarchy sets orderDirty_, and the next per-frame list walks the scene once to
+  // rank it afresh and lay the lists out again. Frames that change nothing pay nothing.
+  bool orderDirty_ = false;
+  uint32_t nextRank_ = 0;
+  std::vector<Transform*> rankStack_;
+  std::vector<Entry> orderScratch_[3];
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   struct TimedDestroy {

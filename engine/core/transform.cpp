@@ -120,6 +120,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   oldList.erase(std::find(oldList.begin(), oldList.end(), this));
   parent_ = parent;
   SiblingList().push_back(this);
+  owner_->scene().NoteHierarchyChanged();
 
   if (worldPositionStays) {
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::one();
@@ -152,16 +153,14 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   auto& list = SiblingList();
   auto it = std::find(list.begin(), list.end(), this);
+  const auto from = it - list.begin();
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  if (index != from) owner_->scene().NoteHierarchyChanged();
 }
 
-void Transform::SetAsLastSibling() {
-  auto& list = SiblingList();
-  list.erase(std::find(list.begin(), list.end(), this));
-  list.push_back(this);
-}
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* at = this;

@@ -38,16 +38,18 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       avoidance_(o.avoidance_),
       updateRotation_(o.updateRotation_) {}
 
+NavMeshAgent::~NavMeshAgent() { PhysicsWorld::DetachBody(*this); }
+
+void NavMeshAgent::OnAttached() { PhysicsWorld::AttachBody(*this); }
+
 void NavMeshAgent::OnEnable() {
   Navigation::Of(scene()).Register(*this);
-  PhysicsWorld::Of(scene()).AddBody(gameObject());
   Bind();
 }
 
 void NavMeshAgent::OnDisable() {
   Unbind();
   if (auto* nav = scene().FindModule<Navigation>()) nav->Unregister(*this);
-  if (auto* physics = scene().FindModule<PhysicsWorld>()) physics->RemoveBody(gameObject());
 }
 
 bool NavMeshAgent::Bind() {

@@ -1,7 +1,8 @@
 #pragma once
 // An agent that walks its object over a navigation mesh, driven by the mesh's crowd.
 // It joins the newest mesh under it when enabled (or as soon as one exists), counts
-// as moving by itself for triggers, and writes its position (and, turning at
+// as moving by itself for triggers (switched on or off: its object's overlaps do not
+// change as it is switched), and writes its position (and, turning at
 // `AngularSpeed`, its heading) into the object's transform after each crowd step.
 // Moving the object from outside puts the agent there afresh, without a path.
 //
@@ -28,6 +29,7 @@ class NavMeshAgent : public Component {
  public:
   NavMeshAgent() = default;
   NavMeshAgent(const NavMeshAgent& other);
+  ~NavMeshAgent() override;
 
   // False (with a log line) when the agent is off or not on a mesh.
   bool SetDestination(Vector3 target);
@@ -67,6 +69,7 @@ class NavMeshAgent : public Component {
   void SetUpdateRotation(bool update) { updateRotation_ = update; }
 
  protected:
+  void OnAttached() override;
   void OnEnable() override;
   void OnDisable() override;
 

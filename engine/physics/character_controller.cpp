@@ -83,14 +83,15 @@ WorldShape CharacterController::Shape() const {
   return s;
 }
 
-void CharacterController::OnEnable() {
-  Collider::OnEnable();
-  if (world()) world()->AddBody(gameObject());
+CharacterController::~CharacterController() { PhysicsWorld::DetachBody(*this); }
+
+void CharacterController::OnAttached() {
+  Collider::OnAttached();
+  PhysicsWorld::AttachBody(*this);
 }
 
 void CharacterController::OnDisable() {
   Collider::OnDisable();
-  if (world()) world()->RemoveBody(gameObject());
   velocity_ = {};
   verticalSpeed_ = 0;
   grounded_ = false;

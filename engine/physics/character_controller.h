@@ -4,7 +4,9 @@
 // The ground is any solid (non-trigger) collider under it — a level's floor is a
 // large box — and contacts steeper than the slope limit are walls. Edges lower than
 // about the capsule's radius are ridden over by its round foot; taller ones block.
-// A switched-off (disabled) mover neither moves nor collides with anything.
+// A switched-off (disabled) mover neither moves nor collides with anything: its
+// capsule's overlaps end silently, and enter afresh once it is on again. Its object
+// keeps counting as moving by itself for its other colliders.
 #include <cstdint>
 
 #include "engine/physics/collider.h"
@@ -19,6 +21,8 @@ class CharacterController : public Collider {
       : radius_(radius), height_(height) {
     SetCenter(center);
   }
+  CharacterController(const CharacterController&) = default;
+  ~CharacterController() override;
 
   float Radius() const { return radius_; }
   void SetRadius(float radius);
@@ -43,7 +47,7 @@ class CharacterController : public Collider {
   WorldShape Shape() const override;
 
  protected:
-  void OnEnable() override;
+  void OnAttached() override;
   void OnDisable() override;
 
  private:

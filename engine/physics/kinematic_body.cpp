@@ -1,12 +1,11 @@
 #include "engine/physics/kinematic_body.h"
 
-#include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
 
-void KinematicBody::OnEnable() { PhysicsWorld::Of(scene()).AddBody(gameObject()); }
+KinematicBody::~KinematicBody() { PhysicsWorld::DetachBody(*this); }
 
-void KinematicBody::OnDisable() { PhysicsWorld::Of(scene()).RemoveBody(gameObject()); }
+void KinematicBody::OnAttached() { PhysicsWorld::AttachBody(*this); }
 
 }  // namespace engine

@@ -126,6 +126,15 @@ const WorldShape& PhysicsWorld::ShapeOf(const Collider& c) const { return proxie
 
 // ---------------------------------------------------------------- bodies
 
+void PhysicsWorld::AttachBody(Component& component) { Of(component.scene()).AddBody(component.gameObject()); }
+
+void PhysicsWorld::DetachBody(Component& component) {
+  Scene& scene = component.scene();
+  if (scene.IsTearingDown()) return;
+  // Gone with its object, the object's entry went already (OnObjectDestroyed).
+  if (auto* world = scene.FindModule<PhysicsWorld>()) world->RemoveBody(component.gameObject());
+}
+
 void PhysicsWorld::AddBody(GameObject& object) {
   ++bodies_[&object];
   MarkSubtreeMoved(object.transform());

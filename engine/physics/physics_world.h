@@ -3,8 +3,11 @@
 //
 // Triggers. A pair of overlapping colliders reports enter, stay and exit when at
 // least one of them is a trigger and at least one belongs to an object that moves
-// by itself: one that carries (itself or through an ancestor) an enabled character
-// mover, navigation agent or kinematic body — its "body". Colliders of one body
+// by itself: one that carries (itself or through an ancestor) a character mover,
+// navigation agent or kinematic body — its "body". It counts from the moment it is
+// put on until it is destroyed, switched on or off: switching an agent off and on
+// leaves its object's overlaps as they are (the mover's own capsule is a collider,
+// and ends its overlaps silently while switched off like any). Colliders of one body
 // never pair with each other. Each physics step (after the fixed callbacks) reports
 // exits, then enters, then stays for the pairs that were already overlapping, each
 // group in creation order of the colliders; the earlier collider's object hears
@@ -66,7 +69,10 @@ class PhysicsWorld : public SceneModule {
   Vector3 Gravity() const { return settings_.gravity; }
   void SetGravity(Vector3 gravity) { settings_.gravity = gravity; }
 
-  // Objects that move by themselves (movers, agents and kinematic bodies register).
+  // Objects that move by themselves: movers, agents and kinematic bodies call
+  // AttachBody as they are put on their object and DetachBody as they are freed.
+  static void AttachBody(Component& component);
+  static void DetachBody(Component& component);
   void AddBody(GameObject& object);
   void RemoveBody(GameObject& object);
 

@@ -28,6 +28,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   }
   auto s = std::make_shared<detail::RoutineState>();
   s->handle = routine.handle_;
+  s->generation = ++started_;
   routine.handle_.promise().state = s.get();
   routine.handle_ = nullptr;
   s->owner = &owner;

@@ -11,6 +11,7 @@
 // itself runs on to its next wait or its end and then ends. Never write a routine as a
 // capturing lambda, and never put a co_await inside a larger expression: g++ 12
 // miscompiles temporaries and captures around co_await.
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ enum class WaitKind { None, Frame, GameTime, RealTime, Condition };
 
 struct RoutineState {
   coro::coroutine_handle<> handle;
+  uint64_t generation = 0;  // the scheduler's count of started routines, at its start
   Component* owner = nullptr;
   const Time* clock = nullptr;
   WaitKind wait = WaitKind::None;
@@ -47,7 +49,9 @@ struct RoutineState {
 }  // namespace detail
 
 // The handle of a started routine. It reads as empty once the routine has ended
-// (or was asked to stop); two handles of the same routine compare equal.
+// (or was asked to stop); two handles of the same routine compare equal. A routine is
+// known by where its state lives and its generation: a later routine whose state the
+// allocator puts at the same place is another routine.
 class RoutineHandle {
  public:
   RoutineHandle() = default;
@@ -57,14 +61,19 @@ class RoutineHandle {
     return s && !s->stopped && !s->finished;
   }
   const void* Identity() const { return id_; }
-  bool operator==(const RoutineHandle& o) const { return id_ == o.id_; }
-  bool operator<(const RoutineHandle& o) const { return id_ < o.id_; }
+  uint64_t Generation() const { return generation_; }
+  bool operator==(const RoutineHandle& o) const { return id_ == o.id_ && generation_ == o.generation_; }
+  bool operator<(const RoutineHandle& o) const {
+    return id_ != o.id_ ? std::less<const void*>()(id_, o.id_) : generation_ < o.generation_;
+  }
 
  private:
   friend class RoutineScheduler;
-  explicit RoutineHandle(const std::shared_ptr<detail::RoutineState>& s) : state_(s), id_(s.get()) {}
+  explicit RoutineHandle(const std::shared_ptr<detail::RoutineState>& s)
+      : state_(s), id_(s.get()), generation_(s->generation) {}
   std::weak_ptr<detail::RoutineState> state_;
   const void* id_ = nullptr;
+  uint64_t generation_ = 0;
 };
 
 class Routine {
@@ -176,6 +185,7 @@ class RoutineScheduler {
 
   Scene& scene_;
   std::vector<StatePtr> routines_;  // in start order
+  uint64_t started_ = 0;
   bool needsCompaction_ = false;
 };
 

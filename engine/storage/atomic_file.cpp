@@ -1,10 +1,14 @@
 #include "engine/storage/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -79,10 +83,56 @@ int SyncFolder(const std::filesystem::path& folder) {
   return err;
 }
 
+// ".<name>.tmp-<pid>-<tick>-<attempt>", as OpenTemporary makes them; `pid` gets the pid.
+bool IsTemporaryName(std::string_view name, long long* pid) {
+  const size_t mark = name.rfind(".tmp-");
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return false;
+  std::string_view rest = name.substr(mark + 5);
+  long long numbers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), numbers[i]);
+    if (ec != std::errc() || end == rest.data() || !std::isdigit(static_cast<unsigned char>(rest[0]))) return false;
+    rest.remove_prefix(static_cast<size_t>(end - rest.data()));
+    if (i < 2) {
+      if (rest.empty() || rest[0] != '-') return false;
+      rest.remove_prefix(1);
+    }
+  }
+  *pid = numbers[0];
+  return rest.empty();
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
-  const std::string name = file.string();
+std::optional<std::filesystem::path> FollowLinks(const std::filesystem::path& file, std::string* error) {
+  std::filesystem::path at = file;
+  // As many hops as the kernel allows before it calls it a loop.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    char target[PATH_MAX];
+    ssize_t n = readlink(at.c_str(), target, sizeof target);
+    if (n < 0 || static_cast<size_t>(n) == sizeof target) {
+      SetError(error, Format("cannot follow the link '{0}': {1}", at.string(), OsError(n < 0 ? errno : ENAMETOOLONG)));
+      return std::nullopt;
+    }
+    std::filesystem::path next(std::string(target, static_cast<size_t>(n)));
+    at = next.is_absolute() ? next : FolderOf(at) / next;
+  }
+  SetError(error, Format("'{0}' is a loop of symbolic links", file.string()));
+  return std::nullopt;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& link, std::string_view bytes, std::string* error) {
+  const std::string name = link.string();
+  std::string linkError;
+  const std::optional<std::filesystem::path> resolved = FollowLinks(link, &linkError);
+  if (!resolved) {
+    SetError(error, Format("Cannot write '{0}': {1}", name, linkError));
+    return false;
+  }
+  // Beside the link's target, so that the rename replaces the target and keeps the link.
+  const std::filesystem::path& file = *resolved;
   std::filesystem::path temp;
   int err = 0;
   int fd = OpenTemporary(file, &temp, &err);
@@ -116,7 +166,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view byt
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error, bool* missing) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error, bool* missing,
+                                         uint64_t maxBytes) {
   if (missing != nullptr) *missing = false;
   const std::string name = file.string();
   // O_NONBLOCK so that a pipe put in the file's place cannot stall the game.
@@ -140,6 +191,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
     SetError(error, Format("Cannot read '{0}': not a regular file", name));
     return std::nullopt;
   }
+  auto tooLarge = [&](uint64_t size, const char* how) {
+    close(fd);
+    SetError(error, Format("Cannot read '{0}': it is {1}{2} ({3} bytes), more than the {4} it may be", name, how,
+                           ByteSize(size), size, ByteSize(maxBytes)));
+    return std::nullopt;
+  };
+  // Judged before reading: a huge or sparse file must cost nothing.
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(st.st_size), "");
   std::string out;
   out.reserve(static_cast<size_t>(st.st_size));
   char buffer[64 * 1024];
@@ -153,13 +212,22 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
       return std::nullopt;
     }
     if (n == 0) break;
+    // A file that grows while we read it is held to the same limit.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) return tooLarge(out.size() + static_cast<size_t>(n), "at least ");
     out.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
   return out;
 }
 
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path* movedTo, std::string* error) {
+bool MoveAside(const std::filesystem::path& link, std::filesystem::path* movedTo, std::string* error) {
+  std::string linkError;
+  const std::optional<std::filesystem::path> resolved = FollowLinks(link, &linkError);
+  if (!resolved) {
+    SetError(error, Format("Cannot move '{0}' aside: {1}", link.string(), linkError));
+    return false;
+  }
+  const std::filesystem::path& file = *resolved;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -189,6 +257,34 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path* movedTo
   }
   SetError(error, Format("Cannot move '{0}' aside: every name '{1}-N' is taken", file.string(), base));
   return false;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  const long long self = getpid();
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec)) {
+    long long pid = 0;
+    if (!IsTemporaryName(it->path().filename().string(), &pid) || pid == self) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    if (unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+std::string ByteSize(uint64_t bytes) {
+  static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  if (bytes < 1024) return Format("{0} bytes", bytes);
+  int unit = 0;
+  uint64_t scale = 1024;
+  while (unit + 1 < 6 && bytes / scale >= 1024) {
+    scale *= 1024;
+    ++unit;
+  }
+  if (bytes % scale == 0) return Format("{0} {1}", bytes / scale, kUnits[unit]);
+  return Format("{0:F1} {1}", static_cast<double>(bytes) / static_cast<double>(scale), kUnits[unit]);
 }
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file, FileWriter* writer)
+    : file_(std::move(file)), writer_(writer) {
+  Load();
+}
 
 void PreferenceStore::Load() {
   std::string error;
   bool missing = false;
-  std::optional<std::string> text = ReadWholeFile(file_, &error, &missing);
+  std::optional<std::string> text = ReadWholeFile(file_, &error, &missing, kMaxFileBytes);
   if (!text && missing) return;
   std::string problem;
   if (text) {
@@ -68,10 +71,29 @@ std::vector<std::string> PreferenceStore::Keys() const {
 }
 
 bool PreferenceStore::Save() {
+  if (writer_ != nullptr) {
+    ReportFailedWrites();
+    writer_->Write(file_, Serialize(values_));
+    return true;
+  }
   std::string error;
   if (WriteFileAtomically(file_, Serialize(values_), &error)) return true;
   Log::Warning(Format("Preferences not saved: {0}", error));
   return false;
+}
+
+bool PreferenceStore::Flush() {
+  if (writer_ == nullptr) return true;
+  writer_->Drain();
+  ReportFailedWrites();
+  return !writer_->Status(file_).lastFailed;
+}
+
+void PreferenceStore::ReportFailedWrites() {
+  const FileWriter::FileStatus status = writer_->Status(file_);
+  if (status.failures == failuresSeen_) return;
+  failuresSeen_ = status.failures;
+  Log::Warning(Format("Preferences not saved: {0}", status.lastError));
 }
 
 std::optional<PreferenceStore::Values> PreferenceStore::Parse(std::string_view text, std::string* error) {

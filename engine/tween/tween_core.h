@@ -28,7 +28,7 @@ class TweenCore {
 
   // Options.
   TweenId id;
-  const Object* target = nullptr;  // what it animates, if anything
+  const Object* target = nullptr;  // what it animates, if anything, as a key (TweenId::KeyObject)
   std::shared_ptr<Lifetime> targetLife;
   double delay = 0;
   int loops = 1;  // plays in all; -1 for endless

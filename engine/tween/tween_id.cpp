@@ -6,7 +6,13 @@
 
 namespace engine {
 
+const Object* TweenId::KeyObject(const Object* object) {
+  const auto* component = dynamic_cast<const Component*>(object);
+  return component && component->StandsForItsObject() ? &component->gameObject() : object;
+}
+
 TweenId::TweenId(const Object* object) {
+  object = KeyObject(object);
   if (!object) return;
   kind_ = Kind::Object;
   pointer_ = object;
@@ -15,7 +21,12 @@ TweenId::TweenId(const Object* object) {
 
 TweenId::TweenId(const Transform* transform) : TweenId(transform ? &transform->gameObject() : nullptr) {}
 
-TweenId::TweenId(const RoutineHandle& routine) : TweenId(routine.Identity()) {}
+TweenId::TweenId(const RoutineHandle& routine) {
+  if (!routine.Identity()) return;
+  kind_ = Kind::Routine;
+  pointer_ = routine.Identity();
+  generation_ = routine.Generation();
+}
 
 bool TweenId::Matches(const TweenId& o) const {
   if (kind_ != o.kind_) return false;
@@ -27,6 +38,8 @@ bool TweenId::Matches(const TweenId& o) const {
     case Kind::Object:
     case Kind::Pointer:
       return pointer_ == o.pointer_;
+    case Kind::Routine:
+      return pointer_ == o.pointer_ && generation_ == o.generation_;
     case Kind::Text:
       return text_ == o.text_;
   }

@@ -17,7 +17,8 @@ void Tweens::Enlist(std::shared_ptr<detail::TweenCore> core) { pending_.push_bac
 Tween Tweens::Add(std::shared_ptr<detail::Tweener> core, const Object* target, float duration) {
   core->duration = std::max(0.0, static_cast<double>(duration));
   if (target) {
-    core->target = target;
+    // Keyed as the object it stands for; it lives while the target itself does.
+    core->target = TweenId::KeyObject(target);
     core->targetLife = target->Lifetime();
   }
   Tween handle(core);

@@ -32,6 +32,9 @@ class RectTransform : public Component {
   // The object's rectangle transform, added if it has none.
   static RectTransform& Of(GameObject& object);
 
+  // It is the object's transform: a tween key, like the Transform, means the object.
+  bool StandsForItsObject() const override { return true; }
+
   Vector2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 v);
   Vector2 AnchorMax() const { return anchorMax_; }

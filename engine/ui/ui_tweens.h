@@ -1,7 +1,8 @@
 #pragma once
 // Tweens of interface values: a canvas group's alpha, a graphic's alpha and colour, a
 // rectangle's anchored position and anchors. Each is targeted at the component it
-// changes, so Kill(component) stops it and it dies with the component.
+// changes, so Kill(component) stops it and it dies with the component. A rectangle is
+// its object's transform: Kill(rect), Kill(transform) and Kill(object) are one key.
 //
 //   engine::Fade(tweens, canvasGroup, 0, 0.3f).OnComplete([this] { ... });
 //   engine::Tint(tweens, image, pressedColor, 0.2f).SetId(this);

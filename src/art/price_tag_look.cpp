@@ -3,6 +3,7 @@
 #include "art/art_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,6 +17,23 @@ using engine::Vector2;
 namespace {
 constexpr engine::Color kInk{0.18f, 0.2f, 0.28f, 1};
 constexpr float kWidth = 3.2f;
+constexpr float kCorner = 0.45f;  // the panel's rounded corners, in world units
+
+// The shared panel's picture with corners a few tenths of a unit wide: the tag's canvas
+// units are world units, where the panel's own pixel borders would swallow it whole.
+std::shared_ptr<const engine::Sprite> TagPanel(ArtLibrary& art) {
+  std::shared_ptr<const engine::Sprite> panel = art.GetSprite("panel");
+  if (!panel || panel->Border().x <= 0) return panel;
+  engine::SpriteSettings s;
+  s.name = "tag_panel";
+  s.texture = panel->Texture();
+  s.rect = panel->TextureRect();
+  s.pivot = panel->Pivot();
+  s.border = panel->Border();
+  // Borders become canvas units at 100 pixels a unit over the sprite's own density.
+  s.pixelsPerUnit = panel->Border().x * 100 / kCorner;
+  return engine::Sprite::Create(s);
+}
 
 engine::RectTransform& Place(engine::GameObject& o, Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 at) {
   auto& r = engine::RectTransform::Of(o);
@@ -49,7 +67,7 @@ PriceTagLook AddPriceTagLook(engine::GameObject& root, ArtLibrary& art) {
   auto& bg = scene.CreateObject("Bg", &root.transform());
   look.bg = &Place(bg, bottom, bottomPivot, {kWidth, 2.8f}, {0, 0});
   auto& panel = bg.AddComponent<engine::Image>();
-  panel.sprite = art.GetSprite("panel");
+  panel.sprite = TagPanel(art);
   panel.type = engine::Image::Type::Sliced;
   panel.color = {1, 1, 1, 0.94f};
   panel.raycastTarget = false;

@@ -1,5 +1,9 @@
 #include "save/building_record.h"
 
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 namespace haulhold {
 
 void to_json(engine::Json& json, const CurrencyRecord& record) {
@@ -14,8 +18,20 @@ static uint64_t Amount(const engine::Json& json, const char* name) {
   return v.get<uint64_t>();
 }
 
+// get<int> would cut 4294967297 to 1 and 1.5 to 1: only whole numbers in [min, max] are read.
+static int WholeNumber(const engine::Json& json, const char* name, int min, int max) {
+  const engine::Json& v = json.at(name);
+  if (!v.is_number_integer()) throw std::invalid_argument(std::string(name) + " is not a whole number");
+  // Positive numbers are held unsigned and may not fit int64_t.
+  const bool inRange = v.is_number_unsigned()
+                           ? v.get<uint64_t>() <= static_cast<uint64_t>(max) && static_cast<int64_t>(v.get<uint64_t>()) >= min
+                           : v.get<int64_t>() >= min && v.get<int64_t>() <= max;
+  if (!inRange) throw std::out_of_range(std::string(name) + " is out of range");
+  return v.get<int>();
+}
+
 void from_json(const engine::Json& json, CurrencyRecord& record) {
-  json.at("type").get_to(record.type);
+  record.type = WholeNumber(json, "type", 0, 2);
   record.price = Amount(json, "price");
   record.currentPrice = Amount(json, "current");
 }
@@ -25,7 +41,7 @@ void to_json(engine::Json& json, const BuildingRecord& record) {
 }
 
 void from_json(const engine::Json& json, BuildingRecord& record) {
-  json.at("level").get_to(record.level);
+  record.level = WholeNumber(json, "level", 0, std::numeric_limits<int>::max());
   json.at("price").get_to(record.price);
 }
 

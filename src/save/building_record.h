@@ -2,7 +2,8 @@
 // What a building keeps under its id through SaveUtility: its level number and its
 // live price, currency by currency in list order. As JSON (members sorted by name):
 //   {"level":2,"price":[{"current":5,"price":12,"type":0},{"current":4,"price":4,"type":2}]}
-// Amounts are unsigned 64-bit and read back exactly.
+// Amounts are unsigned 64-bit and read back exactly. A record whose level is not a whole
+// number of 0 or more that fits an int, or whose currency type is not 0, 1 or 2, is no record.
 #include <cstdint>
 #include <vector>
 

@@ -13,4 +13,6 @@ std::optional<std::filesystem::path> SceneKovoEnvironment::PersistentDataPath() 
   return scene_->Module<engine::Storage>().Folder().Path();
 }
 
+engine::FileWriter* SceneKovoEnvironment::Writer() const { return &scene_->Module<engine::Storage>().Writer(); }
+
 }  // namespace Halvory::Kovo

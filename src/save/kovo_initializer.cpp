@@ -26,7 +26,9 @@ void KovoInitializer::Awake() {
   instance = this;
   environment_.emplace(scene());
   Kovo::SetEnvironment(&*environment_);
-  handler = std::make_shared<LocalSaveHandler>(false);
+  auto local = std::make_shared<LocalSaveHandler>(false);
+  local_ = local.get();
+  handler = local;
   auto file = std::make_shared<KovoFile>(kMainFileName, std::vector<std::shared_ptr<IKovoFileSaveHandler>>{*handler});
   Kovo::Initialize(1, {file});
   Kovo::SetLogging(false);
@@ -40,6 +42,7 @@ void KovoInitializer::Update() {
 void KovoInitializer::OnApplicationQuit() { CommitStep(true); }
 
 void KovoInitializer::CommitStep(bool atQuit) {
+  TookWriteFailure();
   try {
     if (atQuit) {
       Kovo::CommitOnQuit();
@@ -47,19 +50,35 @@ void KovoInitializer::CommitStep(bool atQuit) {
       Kovo::Update();
     }
   } catch (const std::exception& e) {
-    if (!commitFailing_)
-      engine::Log::Warning(engine::Format("Kovo - saving failed ({0}); retrying every frame.", e.what()));
-    commitFailing_ = true;
+    ReportFailure(e.what());
     return;
   }
-  if (commitFailing_ && !Kovo::HasUnwrittenChanges()) {
+  if (atQuit && local_ != nullptr) {
+    local_->WaitForWrites();
+    if (TookWriteFailure()) return;
+  }
+  if (commitFailing_ && !Kovo::HasUnwrittenChanges() && !(local_ != nullptr && local_->WritesPending())) {
     commitFailing_ = false;
     engine::Log::Info("Kovo - saving works again.");
   }
 }
 
+bool KovoInitializer::TookWriteFailure() {
+  std::optional<std::string> failure = local_ != nullptr ? local_->TakeWriteFailure() : std::nullopt;
+  if (!failure) return false;
+  Kovo::CommitMarkDirty();
+  ReportFailure(*failure);
+  return true;
+}
+
+void KovoInitializer::ReportFailure(const std::string& reason) {
+  if (!commitFailing_) engine::Log::Warning(engine::Format("Kovo - saving failed ({0}); retrying every frame.", reason));
+  commitFailing_ = true;
+}
+
 void KovoInitializer::OnDestroy() {
   if (*instance == this) instance = nullptr;
+  local_ = nullptr;
   if (environment_ && Kovo::Environment() == &*environment_) Kovo::SetEnvironment(nullptr);
 }
 

@@ -32,6 +32,7 @@ std::string SaveUtility::LoadText(std::string_view key) {
 
 void SaveUtility::Clear(std::string_view key) {
   if (engine::PreferenceStore* s = Require("Clear")) {
+    if (!s->HasKey(key)) return;  // nothing to delete: the file stays as it is
     s->DeleteKey(key);
     s->Save();
   }

@@ -9,30 +9,23 @@
 #include "art/island.h"
 #include "art/particles.h"
 #include "art/resources.h"
-#include "camera/camera_agent.h"
-#include "camera/camera_controller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/buildings/currency_type.h"
 #include "game/carrying/backpack.h"
 #include "game/carrying/backpack_item.h"
-#include "input/custom_standalone_input_module.h"
-#include "input/input_controller.h"
-#include "input/input_joy_stick.h"
-#include "input/joystick_ui.h"
 #include "scene/sandbox_hud.h"
 #include "scene/sandbox_runner.h"
+#include "scene/scene_parts.h"
 
 namespace haulhold {
 
@@ -158,40 +151,6 @@ SandboxRunner& AddRunner(engine::Scene& scene, ArtLibrary& art, bool autopilot) 
   return r;
 }
 
-void AddCamera(engine::Scene& scene, SandboxRunner& runner) {
-  GameObject& cam = scene.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  Vector3 offset{0, 11, -13};
-  cam.transform().SetPosition(runner.transform().Position() + offset);
-  cam.transform().SetRotation(Quaternion::Euler(36, 0, 0));
-  auto& camera = cam.AddComponent<engine::Camera>();
-  camera.SetFieldOfView(50);
-  auto& agent = cam.AddComponent<CameraAgent>();
-  agent.target = &runner.gameObject();
-  agent.positionOffset = offset;
-  scene.CreateObject("CameraController").AddComponent<CameraController>().camera = &agent;
-
-  // The joystick's ring and knob sit on a plane just in front of the camera.
-  GameObject& stick = scene.CreateObject("JoystickCanvas", &cam.transform());
-  stick.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
-  stick.AddComponent<engine::RectTransform>();
-  ArtLibrary& art = ArtLibrary::Of(scene);
-  auto image = [&](const char* name, const char* sprite, float size, engine::Color color) -> engine::Image& {
-    GameObject& o = scene.CreateObject(name, &stick.transform());
-    o.AddComponent<engine::RectTransform>().SetSizeDelta({size, size});
-    auto& img = o.AddComponent<engine::Image>();
-    img.sprite = art.GetSprite(sprite);
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-  };
-  auto& ui = scene.CreateObject("Joystick").AddComponent<JoystickUI>();
-  ui.outline = &image("Outline", "ring", 0.16f, {1, 1, 1, 0.6f});
-  ui.point = &image("Knob", "knob", 0.07f, {1, 1, 1, 0.9f});
-  ui.radius = 0.05f;
-  ui.z = 1;
-}
-
 void AddInterface(engine::Scene& scene, ArtLibrary& art, SandboxRunner& runner) {
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<engine::Canvas>();
@@ -229,9 +188,6 @@ void AddInterface(engine::Scene& scene, ArtLibrary& art, SandboxRunner& runner) 
   auto& music = scene.CreateObject("Music").AddComponent<SandboxMusic>();
   music.clip = art.GetClip("music");
 
-  GameObject& events = scene.CreateObject("EventSystem");
-  events.AddComponent<engine::EventSystem>();
-  events.AddComponent<CustomStandaloneInputModule>();
 }
 
 }  // namespace
@@ -241,11 +197,7 @@ void BuildSandbox(engine::Scene& scene, const SandboxOptions& options) {
   ArtLibrary& art = ArtLibrary::Of(scene);
   art.ApplyRenderSettings();
 
-  // The input controller first: it finds the event system when the scene starts.
-  scene.CreateObject("InputController").AddComponent<InputController>();
-  auto& stick = scene.CreateObject("InputJoyStick").AddComponent<InputJoyStick>();
-  stick.radius = 0.08f;
-  stick.camZ = 1;
+  AddPointer(scene);
 
   IslandShape shape = ShapeFor(options.items);
   AddIsland(scene, art, shape, options.seed);
@@ -254,7 +206,7 @@ void BuildSandbox(engine::Scene& scene, const SandboxOptions& options) {
   AddBuilding(scene, art, &puff);
   SandboxRunner& runner = AddRunner(scene, art, options.autopilot);
   runner.puff = puff;
-  AddCamera(scene, runner);
+  AddGameCamera(scene, runner.gameObject());
   AddInterface(scene, art, runner);
 }
 

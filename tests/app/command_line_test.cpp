@@ -59,6 +59,9 @@ TEST(CommandLine, BadInputNamesTheArgument) {
        "save set: '-1' is not a uint64 (a whole number from 0 to 18446744073709551615)"},
       {{"save", "set", "isSoundEnabled", "bool", "yes"}, "save set: 'yes' is not a bool (true or false)"},
       {{"save", "set", "x", "float", "inf"}, "save set: 'inf' is not a float (a finite number such as 2.5)"},
+      {{"save", "set", "x", "float", "1e-50"},
+       "save set: '1e-50' is too small for a float: it would be stored as 0 (the smallest above 0 is 1e-45)"},
+      {{"save", "set", "x", "float", "-1e39"}, "save set: '-1e39' is too large for a float (at most 3.4028235e38)"},
       {{"save", "set", "x", "double", "1"}, "save set: unknown type 'double' (int, uint64, bool or float)"},
       {{"save", "set", "", "int", "1"}, "save set needs a KEY of UTF-8 text"},
       {{"save", "set", "KovoCommitTimestamp", "int", "1"},
@@ -94,6 +97,8 @@ TEST(CommandLine, ReadsTheSaveCommands) {
             18446744073709551615ull);
   EXPECT_FALSE(std::get<bool>(ParseCommandLine({"save", "set", "s", "bool", "false"}).options.save.value));
   EXPECT_EQ(std::get<float>(ParseCommandLine({"save", "set", "f", "float", "0.5"}).options.save.value), 0.5f);
+  // Below the normal range a float still holds it, with fewer digits.
+  EXPECT_GT(std::get<float>(ParseCommandLine({"save", "set", "f", "float", "1e-40"}).options.save.value), 0.0f);
 }
 
 TEST(CommandLine, ReadsTheLevelsCommand) {

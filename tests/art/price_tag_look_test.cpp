@@ -29,8 +29,14 @@ TEST(PriceTagLook, APanelWithLinesBelowTheLabel) {
   EXPECT_FALSE(tag.GetComponent<engine::Canvas>()->IsScreenSpace()) << "it stands in the world";
   auto* panel = look.bg->GetComponent<engine::Image>();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->sprite, s.art.GetSprite("panel"));
+  ASSERT_NE(panel->sprite, nullptr);
+  EXPECT_EQ(panel->sprite->Texture(), s.art.GetSprite("panel")->Texture()) << "the shared panel's picture";
   EXPECT_EQ(panel->type, engine::Image::Type::Sliced);
+  // Canvas units are world units here: the rounded corners (border pixels at 100 a unit
+  // over the sprite's density) stay a few tenths wide instead of swallowing the panel.
+  float corner = panel->sprite->Border().x * 100 / panel->sprite->PixelsPerUnit();
+  EXPECT_GT(corner, 0.2f);
+  EXPECT_LT(corner, 0.6f);
   EXPECT_NEAR(look.bg->SizeDelta().y, 2.8f, 1e-6f);
   EXPECT_EQ(look.levelText->text, "LEVEL 1");
   EXPECT_EQ(look.levelText->transform().Parent()->gameObject().Name(), "Level");

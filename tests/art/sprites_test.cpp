@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/render/texture2d.h"
 
@@ -70,10 +72,12 @@ TEST(Sprites, EdgesAreSmoothAndInsideTheTexture) {
 // Between the borders a sliced sprite repeats row by row and column by column, so
 // stretching it keeps its corners and lip as drawn.
 TEST(Sprites, SlicedSpritesRepeatBetweenTheirBorders) {
+  std::vector<std::string> sliced;
   for (const Picture& p : kPictures) {
     auto sprite = p.make();
     engine::Vector4 border = sprite->Border();
-    if (border.x == 0 && border.y == 0) continue;
+    if (border.x == 0 && border.y == 0 && border.z == 0 && border.w == 0) continue;
+    sliced.push_back(p.name);
     SCOPED_TRACE(p.name);
     const Texture2D& t = *sprite->Texture();
     int left = static_cast<int>(border.x), bottom = static_cast<int>(border.y);
@@ -87,6 +91,7 @@ TEST(Sprites, SlicedSpritesRepeatBetweenTheirBorders) {
       for (int x = 0; x < t.Width(); ++x) differ += !(t.GetPixel(x, y) == t.GetPixel(x, bottom));
     EXPECT_EQ(differ, 0);
   }
+  EXPECT_EQ(sliced, (std::vector<std::string>{"button", "pill", "panel"})) << "the stretched interface sprites";
 }
 
 TEST(Sprites, RingIsAnEvenBandWithAClearMiddle) {

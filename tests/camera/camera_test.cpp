@@ -60,20 +60,22 @@ TEST_F(CameraScene, FollowsATenthOfTheGapEachFrameExceptOnFrozenAxes) {
   struct Case {
     const char* name;
     bool freezeX, freezeY;
+    Vector3 frames[3];  // from (1, 2, 3) towards the goal (10, 25, 20)
   };
-  for (Case c : {Case{"free", false, false}, Case{"freezeX", true, false}, Case{"freezeY", false, true}}) {
+  const Case cases[] = {
+      {"free", false, false, {{1.9f, 4.3f, 4.7f}, {2.71f, 6.37f, 6.23f}, {3.439f, 8.233f, 7.607f}}},
+      {"freezeX", true, false, {{1, 4.3f, 4.7f}, {1, 6.37f, 6.23f}, {1, 8.233f, 7.607f}}},
+      {"freezeY", false, true, {{1.9f, 2, 4.7f}, {2.71f, 2, 6.23f}, {3.439f, 2, 7.607f}}},
+  };
+  ASSERT_EQ(Goal(), Vector3(10, 25, 20));
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cameraObject.transform().SetPosition(kStart);
     agent.SetFreezeX(c.freezeX);
     agent.SetFreezeY(c.freezeY);
-    Vector3 gap = Goal() - kStart;
-    for (int frame = 1; frame <= 3; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {
       h.Step();
-      gap = gap * 0.9f;
-      Vector3 want = Goal() - gap;
-      if (c.freezeX) want.x = kStart.x;
-      if (c.freezeY) want.y = kStart.y;
-      ExpectNear(Position(), want, 1e-4f, "frame " + std::to_string(frame));
+      ExpectNear(Position(), c.frames[frame], 1e-4f, "frame " + std::to_string(frame + 1));
     }
   }
   // A frozen height stays when the target jumps.

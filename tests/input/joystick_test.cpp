@@ -134,25 +134,30 @@ TEST(InputJoyStick, TheCentreFollowsAFarFingerUnlessItIsFixed) {
 TEST(InputJoyStick, SmoothingCoversItsShareOfTheGapEachFrame) {
   struct Case {
     float smoothness;
-    float share;  // of the remaining gap per frame at 64 frames a second
+    float axis[3];  // after each of three frames held at the rim, at 64 frames a second
+    float released;  // a frame after the release
   };
-  for (Case c : {Case{-1, 1}, Case{10, 10.0f / 64}, Case{64, 1}, Case{500, 1}}) {
+  // Smoothness 10 covers 10/64 of the gap a frame; 64 and more (or none) jump at once.
+  const Case cases[] = {
+      {-1, {1, 1, 1}, 0},
+      {10, {0.15625f, 0.2880859f, 0.3993225f}, 0.3369284f},
+      {64, {1, 1, 1}, 0},
+      {500, {1, 1, 1}, 0},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.smoothness);
     JoystickScene s(1.0 / 64);
     s.joystick->smoothness = c.smoothness;
     s.h.TouchDown(s.At({0, 0}));
     s.h.Step();
     s.h.TouchMove(s.At({kRadius, 0}));
-    float expected = 0;
     for (int frame = 0; frame < 3; ++frame) {
       s.h.Step();
-      expected += (1 - expected) * c.share;
-      EXPECT_NEAR(s.joystick->dragLocalCamDirection.x, kRadius * expected, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(s.joystick->dragLocalCamDirection.x, kRadius * c.axis[frame], 1e-4f) << "frame " << frame;
     }
     s.h.TouchUp(s.At({kRadius, 0}));
     s.h.Step();
-    expected -= expected * c.share;
-    EXPECT_NEAR(s.joystick->GetAxis().x, expected, 1e-3f) << "easing back after the release";
+    EXPECT_NEAR(s.joystick->GetAxis().x, c.released, 1e-3f) << "easing back after the release";
   }
 }
 

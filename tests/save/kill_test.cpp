@@ -1,6 +1,7 @@
 // A game process that commits every frame is killed with SIGKILL at random moments,
 // many times over: the save file must always load, whole, as one of the states the
-// game committed, and never go back to an older one.
+// game committed, and never go back to an older one. Each run takes the data
+// folder's lock as the game does, which clears what the killed run before it left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "engine/storage/atomic_file.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/nrbf/reader.h"
 #include "engine/storage/nrbf/writer.h"
 #include "save/kovo.h"
@@ -38,6 +40,9 @@ class Counter : public engine::Component {
 };
 
 [[noreturn]] void RunForever(const fs::path& folder) {
+  // The killed run before this one has let go of it with its death.
+  std::optional<engine::FolderLock> lock = engine::FolderLock::Take(folder, "game", std::chrono::seconds(5));
+  if (!lock) _exit(3);
   hh_test::kovo::SaveGame game(folder);
   game.driver.scene().CreateObject("Counter").AddComponent<Counter>();
   for (;;) game.driver.Step();
@@ -64,7 +69,13 @@ TEST(KovoKill, ACommitCutAnywhereLeavesAWholeFile) {
     EXPECT_EQ(*read.dictionary->Find("Twice")->Get<uint64_t>(), uint64_t(count) * 2) << "round " << round;
     return count;
   };
+  auto temporaries = [&] {
+    int found = 0;
+    for (const std::string& name : dir.Entries()) found += name.starts_with(".main.kv.tmp-");
+    return found;
+  };
   int last = 0;
+  int cutWrites = 0;
   for (int round = 0; round < 60; ++round) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -81,11 +92,14 @@ TEST(KovoKill, ACommitCutAnywhereLeavesAWholeFile) {
     const int count = countOnDisk(round);
     ASSERT_GT(count, last) << "round " << round << ": no progress, or back to an older state";
     last = count;
+    // One writer, one write at a time: at most this run's own cut-off temporary is
+    // left, the earlier runs' were swept when the lock was taken.
+    const int left = temporaries();
+    ASSERT_LE(left, 1) << "round " << round;
+    cutWrites += left;
   }
   // A kill inside a write leaves its temporary behind (never the save file itself):
   // some must have landed there, or the test proved nothing.
-  int cutWrites = 0;
-  for (const std::string& name : dir.Entries()) cutWrites += name.starts_with(".main.kv.tmp-");
   EXPECT_GT(cutWrites, 0);
 }
 

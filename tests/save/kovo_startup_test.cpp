@@ -53,8 +53,11 @@ TEST_F(KovoStartup, ASaveInFrameTenIsOnDiskAfterFrameEleven) {
   game.keeper->saveAtFrame = 10;
   game.keeper->levelToSave = 7;
   game.RunThrough(10);
+  game.WaitForWrites();
   EXPECT_FALSE(fs::exists(mainFile));
   game.RunThrough(11);
+  EXPECT_EQ(game.Writer().Status(mainFile).handedOver, 1u) << "the commit of frame 11 went to the writer";
+  game.WaitForWrites();
   std::optional<engine::nrbf::Dictionary> saved = OnDisk(mainFile);
   ASSERT_TRUE(saved);
   EXPECT_EQ(*saved->Find("CurrentLevel")->Get<int32_t>(), 7);
@@ -67,6 +70,7 @@ TEST_F(KovoStartup, TheDeleteKeyDeletesTheSaveFile) {
   SaveGame game(dir.Path());
   game.keeper->saveAtFrame = 10;
   game.RunThrough(12);
+  game.WaitForWrites();
   ASSERT_TRUE(fs::exists(mainFile));
   auto& input = game.driver.scene().Module<engine::Input>();
   auto press = [&] {
@@ -83,6 +87,7 @@ TEST_F(KovoStartup, TheDeleteKeyDeletesTheSaveFile) {
   // The dictionary in memory stays; the next commit writes it again.
   game.keeper->saveAtFrame = game.driver.FramesRun();
   game.RunThrough(game.driver.FramesRun() + 1);
+  game.WaitForWrites();
   EXPECT_TRUE(fs::exists(mainFile));
 }
 
@@ -107,6 +112,7 @@ TEST_F(KovoStartup, RestartingOnTheSameFolderBringsTheValuesBack) {
     game.keeper->levelToSave = 9;
     game.keeper->goldToSave = 18446744073709551615ull;
     game.RunThrough(15);
+    game.WaitForWrites();
     firstTimestamp = *OnDisk(mainFile)->Find("KovoCommitTimestamp")->Get<float>();
   }
   EXPECT_TRUE(Kovo::KovoFiles().empty()) << "the scene's end resets the library";
@@ -121,6 +127,7 @@ TEST_F(KovoStartup, RestartingOnTheSameFolderBringsTheValuesBack) {
   again.keeper->saveAtFrame = 10;
   again.keeper->levelToSave = 10;
   again.RunThrough(11);
+  again.WaitForWrites();
   EXPECT_GT(*OnDisk(mainFile)->Find("KovoCommitTimestamp")->Get<float>(), firstTimestamp)
       << "play time accumulates across runs";
 }
@@ -157,12 +164,53 @@ TEST_F(KovoStartup, AFailingCommitIsLoggedOncePerStreakAndItsEndIsToo) {
 
   fs::remove(dir / "blocker");
   game.RunThrough(41);
+  game.WaitForWrites();
   std::optional<engine::nrbf::Dictionary> saved = OnDisk(dir / "blocker" / "data" / "main.kv");
   ASSERT_TRUE(saved);
   EXPECT_EQ(*saved->Find("CurrentLevel")->Get<int32_t>(), 5);
-  EXPECT_EQ(log.Count("Kovo - saving works again.", engine::LogLevel::Info), 1);
+  game.RunThrough(42);
+  EXPECT_EQ(log.Count("Kovo - saving works again.", engine::LogLevel::Info), 1) << "once the write is on disk";
   game.RunThrough(50);
   EXPECT_EQ(log.Count("Kovo - saving"), 2);
+}
+
+// The file is written on the storage's writer thread; its failures must still reach
+// the library on the main thread and follow the same rule as a failing commit.
+TEST_F(KovoStartup, AWriteThatFailsOnTheWriterIsToldOnceAndTriedUntilItWorks) {
+  SaveGame game(dir.Path());
+  game.RunThrough(0);
+  // A folder in the file's place: the data folder is fine, only the writer's rename fails.
+  fs::create_directories(mainFile / "in the way");
+  game.keeper->saveAtFrame = 10;
+  game.keeper->levelToSave = 5;
+  auto runWaiting = [&](int frame) {
+    while (game.driver.FramesRun() <= frame) {
+      game.driver.Step();
+      game.WaitForWrites();
+    }
+  };
+  runWaiting(30);
+  ASSERT_EQ(log.Count("Kovo - saving failed", engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains((dir / "main.kv").string()));
+  EXPECT_GE(game.Writer().Status(mainFile).failures, 5u) << "tried again and again";
+
+  fs::remove_all(mainFile);
+  runWaiting(34);
+  std::optional<engine::nrbf::Dictionary> saved = OnDisk(mainFile);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(*saved->Find("CurrentLevel")->Get<int32_t>(), 5);
+  EXPECT_EQ(log.Count("Kovo - saving works again.", engine::LogLevel::Info), 1);
+  EXPECT_EQ(log.Count("Kovo - saving"), 2);
+}
+
+TEST_F(KovoStartup, AQuitWaitsForTheLastWriteAndHearsItFail) {
+  SaveGame game(dir.Path());
+  game.keeper->saveAtFrame = 2;
+  game.RunThrough(3);
+  fs::create_directories(mainFile / "in the way");
+  game.driver.scene().Quit();
+  EXPECT_EQ(log.Count("Kovo - saving failed", engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(Kovo::HasUnwrittenChanges()) << "so a tool that quits can tell the save was lost";
 }
 
 TEST_F(KovoStartup, AnUnreadableSaveStartsFromDefaultsAndIsKept) {
@@ -171,6 +219,7 @@ TEST_F(KovoStartup, AnUnreadableSaveStartsFromDefaultsAndIsKept) {
   game.keeper->saveAtFrame = 10;
   game.keeper->levelToSave = 2;
   game.RunThrough(11);
+  game.WaitForWrites();
   EXPECT_EQ(game.keeper->loads, 1);
   EXPECT_EQ(game.keeper->level, 1);
   EXPECT_FALSE(Kovo::DefaultKovoFile().PullResults().IsComplete());

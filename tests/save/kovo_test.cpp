@@ -109,6 +109,7 @@ TEST_F(KovoFacade, LoadsKeepTheirTypes) {
   EXPECT_THROW(Kovo::Load<int>("CurrentLevel"), Halvory::Kovo::KeyNotFoundException);
   try {
     Kovo::Load<int>("GoldAmount", 0);
+    ADD_FAILURE() << "loading a UInt64 as Int32 threw nothing";
   } catch (const Halvory::Kovo::InvalidCastException& e) {
     EXPECT_STREQ(e.what(), "Kovo - the value under 'GoldAmount' is UInt64, not Int32");
   }

@@ -95,6 +95,41 @@ TEST_F(LocalSaveHandlerTest, AnUnreadableFileIsKeptAsideAndThePullFails) {
   EXPECT_TRUE(PullOf(handler).success);
 }
 
+TEST_F(LocalSaveHandlerTest, AFileOverTheLimitIsKeptAsideUnread) {
+  WriteRaw("main.kv", "");
+  fs::resize_file(dir / "main.kv", 200ull << 30);  // sparse: reading it whole would need 200 GiB
+  LocalSaveHandler handler(false);
+  Answer a = PullOf(handler);
+  EXPECT_EQ(a.calls, 1);
+  EXPECT_FALSE(a.success);
+  ASSERT_EQ(log.Count("is unreadable", engine::LogLevel::Warning), 1);
+  const std::string line = log.Records().back().text;
+  EXPECT_NE(line.find((dir / "main.kv").string()), std::string::npos) << line;
+  EXPECT_NE(line.find("200 GiB"), std::string::npos) << line;
+  ASSERT_EQ(dir.Entries().size(), 1u);
+  EXPECT_TRUE(dir.Entries()[0].starts_with("main.kv.corrupt-"));
+}
+
+// A save file that is a link (into a synced folder, say) stays one: the commits go
+// to the file it leads to, and a deletion deletes that file, not the link.
+TEST_F(LocalSaveHandlerTest, ALinkedSaveFileIsWrittenReadAndDeletedThroughTheLink) {
+  hh_test::TempFolder synced;
+  fs::create_symlink(synced / "haulhold.kv", dir / "main.kv");
+  LocalSaveHandler handler(false);
+  handler.Commit(game, "main.kv");
+  EXPECT_TRUE(fs::is_symlink(dir / "main.kv"));
+  EXPECT_EQ(engine::ReadWholeFile(synced / "haulhold.kv"), engine::nrbf::WriteDictionary(game));
+  EXPECT_EQ(PullOf(handler).data, game);
+
+  bool deleted = false;
+  handler.Delete("main.kv", [&](bool d) { deleted = d; });
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(synced.Entries().empty());
+  EXPECT_TRUE(fs::is_symlink(dir / "main.kv"));
+  handler.Commit(game, "main.kv");
+  EXPECT_EQ(synced.Entries(), std::vector<std::string>{"haulhold.kv"});
+}
+
 TEST_F(LocalSaveHandlerTest, TestSwitchAndEditableModeAnswerOnceWithoutData) {
   WriteRaw("main.kv", engine::nrbf::WriteDictionary(game));
   LocalSaveHandler failing(false);
@@ -139,6 +174,12 @@ TEST_F(LocalSaveHandlerTest, ExistsAndDeleteReportWhatIsThere) {
   handler.Delete("main.kv", nullptr);
   EXPECT_EQ(heard, (std::vector<bool>{false, true, true, false}));
   EXPECT_TRUE(dir.Entries().empty());
+
+  // Something else in the file's place is not the save file, whatever its name.
+  fs::create_directory(dir / "main.kv");
+  handler.Delete("main.kv", record);
+  EXPECT_EQ(heard.back(), false);
+  EXPECT_TRUE(fs::is_directory(dir / "main.kv"));
 }
 
 TEST_F(LocalSaveHandlerTest, AFolderThatCannotBeMadeFailsTheCommit) {

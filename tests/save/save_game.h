@@ -60,6 +60,9 @@ struct SaveGame {
   void RunThrough(int frame) {
     while (driver.FramesRun() <= frame) driver.Step();
   }
+  // The files go to disk on the storage's writer thread: this waits until they are there.
+  void WaitForWrites() { Writer().Drain(); }
+  engine::FileWriter& Writer() { return driver.scene().Module<engine::Storage>().Writer(); }
 
   engine::headless::Driver driver;
   ProgressKeeper* keeper;

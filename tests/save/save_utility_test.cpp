@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_static.h"
 #include "save/building_record.h"
@@ -39,8 +41,24 @@ TEST_F(SaveUtilityTest, ARecordReadsBackExactlyAndIsOnDiskAtOnce) {
 
 TEST_F(SaveUtilityTest, EmptyOrInvalidTextIsNoRecord) {
   EXPECT_EQ(SaveUtility::Load<BuildingRecord>("never_saved"), std::nullopt);
-  const char* bad[] = {"", "{", "[]", R"({"level":1})", R"({"level":1,"price":[{"type":0,"price":-1,"current":0}]})",
-                       R"({"level":"two","price":[]})"};
+  const char* bad[] = {"",
+                       "{",
+                       "[]",
+                       R"({"level":1})",
+                       R"({"level":1,"price":[{"type":0,"price":-1,"current":0}]})",
+                       R"({"level":"two","price":[]})",
+                       // too large for an int, fractional, or not a level at all
+                       R"({"level":4294967297,"price":[]})",
+                       R"({"level":1.5,"price":[]})",
+                       R"({"level":-1,"price":[]})",
+                       // not a currency
+                       R"({"level":1,"price":[{"type":9,"price":1,"current":1}]})",
+                       R"({"level":1,"price":[{"type":-1,"price":1,"current":1}]})",
+                       R"({"level":1,"price":[{"type":4294967296,"price":1,"current":1}]})",
+                       R"({"level":1,"price":[{"type":0.5,"price":1,"current":1}]})"};
+  EXPECT_EQ(engine::FromJsonText<BuildingRecord>(R"({"level":2147483647,"price":[{"type":2,"price":1,"current":0}]})"),
+            (BuildingRecord{2147483647, {{2, 1, 0}}}))
+      << "the largest level and the last currency are records";
   for (const char* text : bad) {
     store.SetString("b", text);
     EXPECT_EQ(SaveUtility::Load<BuildingRecord>("b"), std::nullopt) << text;
@@ -48,6 +66,8 @@ TEST_F(SaveUtilityTest, EmptyOrInvalidTextIsNoRecord) {
 }
 
 TEST_F(SaveUtilityTest, ClearRemovesOneKeyAndClearAllEveryKey) {
+  SaveUtility::Clear("absent");
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json")) << "clearing what is not there writes nothing";
   SaveUtility::Save("a", tower);
   SaveUtility::Save("b", tower);
   store.SetString("volume", "0.5");

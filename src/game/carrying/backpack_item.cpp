@@ -41,7 +41,12 @@ void BackpackItem::Drop() {
   OnDropped->Raise(this);
 }
 
-void BackpackItem::DestroyItem() { scene().Destroy(gameObject()); }
+void BackpackItem::DestroyItem() {
+  // The flight ends here, not at the end of the frame: a gone item pays nothing.
+  moveCallback = nullptr;
+  if (doMoveCor) StopRoutine(doMoveCor);
+  scene().Destroy(gameObject());
+}
 
 void BackpackItem::MoveLocal(Vector3 targetLocalPosition, float time, Vector3 scale, bool parabola, Callback callback) {
   Move(false, targetLocalPosition, time, scale, parabola, std::move(callback));

@@ -42,6 +42,7 @@ class BackpackItem : public engine::Component {
               bool forcePick, bool parabola, Callback callback);
   // Stops the move and detaches a picked item, world position kept.
   void Drop();
+  // Ends the move without its callback and destroys the item's object.
   void DestroyItem();
 
   // A zero `scale` keeps the item's scale. With `time` not above 0 the item jumps to

@@ -39,8 +39,9 @@ TEST(Animator, ParametersByNameAndHashAreTheSame) {
   a.SetFloat("Speed", 0.5f);
   EXPECT_FLOAT_EQ(a.GetFloat(engine::Animator::StringToHash("Speed")), 0.5f);
   EXPECT_FLOAT_EQ(a.GetFloat("Missing"), 0.0f);
-  EXPECT_EQ(engine::Animator::StringToHash("Speed"), engine::Animator::StringToHash("Speed"));
-  EXPECT_NE(engine::Animator::StringToHash("Speed"), engine::Animator::StringToHash("Run"));
+  // The same id in every run and on every platform (data and shaders compute it too).
+  EXPECT_EQ(engine::Animator::StringToHash("Speed"), 174817312);
+  EXPECT_EQ(engine::Animator::StringToHash("Run"), -1923619222);
 }
 
 }  // namespace

@@ -97,9 +97,11 @@ TEST_P(Playback, OneShotsEndAfterTheirLengthOverPitchAndLeaveTheClipAlone) {
     float pitch;
     double after;
     int sounding;
+    double clipTime;  // where the looping one-second clip is meanwhile
   };
   // A half-second one-shot over the playing clip.
-  const Case cases[] = {{1, 0.375, 1}, {1, 0.625, 0}, {2, 0.125, 1}, {2, 0.375, 0}, {0.5f, 0.875, 1}, {0.5f, 1.125, 0}};
+  const Case cases[] = {{1, 0.375, 1, 0.375},    {1, 0.625, 0, 0.625},     {2, 0.125, 1, 0.25},
+                        {2, 0.375, 0, 0.75},     {0.5f, 0.875, 1, 0.4375}, {0.5f, 1.125, 0, 0.5625}};
   for (const Case& c : cases) {
     source().Stop();
     source().SetPitch(c.pitch);
@@ -110,7 +112,7 @@ TEST_P(Playback, OneShotsEndAfterTheirLengthOverPitchAndLeaveTheClipAlone) {
     Advance(c.after);
     EXPECT_EQ(source().OneShotsPlaying(), c.sounding) << "pitch " << c.pitch << " after " << c.after;
     EXPECT_TRUE(source().IsPlaying());
-    EXPECT_NEAR(source().Time(), std::fmod(c.after * c.pitch, 1.0), Tolerance());
+    EXPECT_NEAR(source().Time(), c.clipTime, Tolerance());
   }
 }
 

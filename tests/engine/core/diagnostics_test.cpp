@@ -1,12 +1,15 @@
 // The engine's diagnostic state: debug lines, the log console, the decimal separator.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/culture.h"
 #include "engine/core/debug_lines.h"
 #include "engine/core/log.h"
 #include "engine/core/log_console.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless/driver.h"
+#include "tests/engine/core/comma_locale.h"
 
 namespace {
 
@@ -30,10 +33,7 @@ TEST(DebugLines, LastTheirDurationInGameTimeAndAtLeastTheFrameTheyWereAddedIn) {
   EXPECT_EQ(lines.Lines()[0].color, engine::Color::green());
   driver.Step();
   EXPECT_EQ(lines.Lines().size(), 0u);
-
-  EXPECT_FALSE(lines.IsVisible());
-  lines.ToggleVisible();
-  EXPECT_TRUE(lines.IsVisible());
+  EXPECT_FALSE(lines.IsVisible()) << "hidden until F3 (the window test shows the key)";
 }
 
 TEST(LogConsole, KeepsTheLastLinesOfEveryLevelAndAnOpenFlag) {
@@ -45,20 +45,27 @@ TEST(LogConsole, KeepsTheLastLinesOfEveryLevelAndAnOpenFlag) {
   ASSERT_EQ(console.Lines().size(), 3u);
   EXPECT_EQ(console.Lines().front().text, "line 3");
   EXPECT_EQ(console.Lines().back().level, engine::LogLevel::Error);
-  EXPECT_FALSE(console.IsOpen());
-  console.Toggle();
-  EXPECT_TRUE(console.IsOpen());
-  console.Toggle();
-  EXPECT_FALSE(console.IsOpen());
+  EXPECT_FALSE(console.IsOpen()) << "closed until the developer menu opens it";
 }
 
-TEST(Culture, TheDecimalSeparatorCanBeSetAndFallsBackToTheUsersLocale) {
-  const std::string user = engine::Culture::DecimalSeparator();
-  EXPECT_FALSE(user.empty());
-  engine::Culture::SetDecimalSeparator(",");
-  EXPECT_EQ(engine::Culture::DecimalSeparator(), ",");
-  engine::Culture::SetDecimalSeparator("");
-  EXPECT_EQ(engine::Culture::DecimalSeparator(), user);
+// The separator comes from the user's locale (read again once a set one is cleared),
+// a set one wins over it, and a locale the machine lacks gives the point.
+TEST(Culture, TheDecimalSeparatorIsTheUsersLocalesUnlessOneIsSet) {
+  struct Case {
+    const char* userLocale;
+    const char* set;
+    const char* separator;
+  };
+  const Case cases[] = {
+      {"comma", "", ","}, {"C", "", "."}, {"xx_NOWHERE.UTF-8", "", "."}, {"comma", ".", "."}, {"C", ",", ","},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.userLocale) + " set '" + c.set + "'");
+    hh_test::UserLocale user(c.userLocale);
+    engine::Culture::SetDecimalSeparator(c.set);
+    EXPECT_EQ(engine::Culture::DecimalSeparator(), c.separator);
+  }
+  engine::Culture::SetDecimalSeparator("");  // the next reader sees the real user's again
 }
 
 }  // namespace

@@ -209,4 +209,31 @@ TEST(ActionEvents, AHandlerThatRemovesItselfActsOncePerRegistration) {
   EXPECT_EQ(calls, (Calls{"handled"}));
 }
 
+TEST(ActionEvents, APersistentListenerChangingTheRunTimeOnesAffectsTheNextClickOnly) {
+  Calls calls;
+  engine::ActionEvent<> click;
+  Listener stays{"stays", &calls}, goes{"goes", &calls}, added{"added", &calls};
+  click.AddListener(&goes, &Listener::Heard);
+  click.AddListener(&stays, &Listener::Heard);
+  click.AddPersistentListener([&] {
+    calls.push_back("scene");
+    click.RemoveListener(&goes, &Listener::Heard);
+    click.AddListener(&added, &Listener::Heard);
+  });
+  click.Invoke();
+  EXPECT_EQ(calls, (Calls{"scene", "goes", "stays"}));
+  calls.clear();
+  click.Invoke();
+  EXPECT_EQ(calls, (Calls{"scene", "stays", "added"}));
+
+  calls.clear();
+  engine::ActionEvent<> clear;
+  clear.AddListener(&stays, &Listener::Heard);
+  clear.AddPersistentListener([&] { clear.RemoveAllListeners(); });
+  clear.Invoke();
+  EXPECT_EQ(calls, (Calls{"stays"})) << "cleared during the click: heard in it, not after";
+  clear.Invoke();
+  EXPECT_EQ(calls, (Calls{"stays"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // destroyed during a frame, and the execution order of per-frame callbacks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,30 @@ TEST(Lifecycle, DisablingAComponentSkipsItsStepsAndReEnablingCallsEnableAgain) {
   EXPECT_EQ(j.Take(), (Lines{"r.OnDisable@0", "r.OnEnable@1", "r.Update@2", "r.LateUpdate@2"}));
 }
 
+// A component switched off before its first frame waits to start; destroying it then
+// (its object, or it alone) must leave nothing behind for the frames after.
+TEST(Lifecycle, AComponentSwitchedOffBeforeItsFirstFrameCanBeDestroyed) {
+  for (bool wholeObject : {true, false}) {
+    SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+    Journal j;
+    engine::headless::Driver d;
+    d.Step();
+    GameObject& o = d.scene().CreateObject("late");
+    auto& r = o.AddComponent<Recorder>(&j, "r");
+    r.SetEnabled(false);
+    d.Step();
+    d.Step();
+    if (wholeObject) {
+      d.scene().Destroy(o);
+    } else {
+      d.scene().Destroy(r);
+    }
+    d.Step();
+    d.Step();  // the start list holds nothing freed (the sanitizer build reads it)
+    EXPECT_EQ(j.Take(), (Lines{"r.Awake@0", "r.OnEnable@0", "r.OnDisable@0", "r.OnDestroy@3"}));
+  }
+}
+
 TEST(Lifecycle, ExecutionOrderValueThenCreationOrder) {
   Journal j;
   engine::headless::Driver d;
@@ -162,6 +187,119 @@ TEST(Lifecycle, ExecutionOrderValueThenCreationOrder) {
   for (auto& l : j.Take())
     if (l.find(".Update") != std::string::npos) updates.push_back(l.substr(0, 1));
   EXPECT_EQ(updates, (Lines{"b", "e", "a", "c", "d"}));
+}
+
+// The tags of the components whose `what` callback ran, in the order they ran.
+Lines Calls(const Lines& lines, const std::string& what) {
+  Lines out;
+  for (const auto& l : lines) {
+    size_t dot = l.find('.');
+    if (l.compare(dot + 1, what.size() + 1, what + "@") == 0) out.push_back(l.substr(0, dot));
+  }
+  return out;
+}
+
+// First-frame and per-frame callbacks follow the scene (an object before its children,
+// siblings in order) whatever order the components were put on, and keep following it
+// as the hierarchy changes; execution order values still come first.
+struct SceneOrderCase {
+  const char* name;
+  // Builds the scene before it starts; objects are named after their recorders.
+  std::function<void(Scene&, Journal&)> build;
+  // Run between frame 0 and frame 1.
+  std::function<void(Scene&, Journal&)> change;
+  Lines frame0;  // Start, then Update, in frame 0
+  Lines frame1;  // Update in frame 1
+};
+
+void PrintTo(const SceneOrderCase& c, std::ostream* os) { *os << c.name; }
+
+GameObject& Obj(Scene& s, const char* name) { return *s.Find(name); }
+
+class SceneOrder : public ::testing::TestWithParam<SceneOrderCase> {};
+
+TEST_P(SceneOrder, StartsAndUpdatesRunInSceneOrder) {
+  const SceneOrderCase& c = GetParam();
+  Journal j;
+  engine::headless::Driver d;
+  c.build(d.scene(), j);
+  d.Step();
+  Lines frame0 = j.Take();
+  EXPECT_EQ(Calls(frame0, "Start"), c.frame0) << "Start";
+  EXPECT_EQ(Calls(frame0, "Update"), c.frame0) << "Update";
+  EXPECT_EQ(Calls(frame0, "LateUpdate"), c.frame0) << "LateUpdate";
+  if (c.change) c.change(d.scene(), j);
+  d.Step();
+  Lines frame1 = j.Take();
+  EXPECT_EQ(Calls(frame1, "Update"), c.frame1) << "Update";
+  EXPECT_EQ(Calls(frame1, "LateUpdate"), c.frame1) << "LateUpdate";
+}
+
+void Three(Scene& s, Journal& j) {
+  for (const char* n : {"a", "b", "c"}) s.CreateObject(n).AddComponent<Recorder>(&j, n);
+}
+
+const SceneOrderCase kSceneOrderCases[] = {
+    {"RootDressedAfterItsChildren",
+     [](Scene& s, Journal& j) {
+       GameObject& root = s.CreateObject("root");
+       GameObject& kid = s.CreateObject("kid", &root.transform());
+       GameObject& grandkid = s.CreateObject("grandkid", &kid.transform());
+       grandkid.AddComponent<Recorder>(&j, "grandkid");
+       kid.AddComponent<Recorder>(&j, "kid");
+       s.CreateObject("next").AddComponent<Recorder>(&j, "next");
+       root.AddComponent<Recorder>(&j, "root");
+     },
+     nullptr, Lines{"root", "kid", "grandkid", "next"}, Lines{"root", "kid", "grandkid", "next"}},
+    {"SiblingMovedFirst", Three, [](Scene& s, Journal&) { Obj(s, "c").transform().SetAsFirstSibling(); },
+     Lines{"a", "b", "c"}, Lines{"c", "a", "b"}},
+    {"SiblingMovedLast", Three, [](Scene& s, Journal&) { Obj(s, "a").transform().SetAsLastSibling(); },
+     Lines{"a", "b", "c"}, Lines{"b", "c", "a"}},
+    {"SiblingIndexSet", Three, [](Scene& s, Journal&) { Obj(s, "c").transform().SetSiblingIndex(1); },
+     Lines{"a", "b", "c"}, Lines{"a", "c", "b"}},
+    {"Reparented", Three, [](Scene& s, Journal&) { Obj(s, "c").transform().SetParent(&Obj(s, "a").transform()); },
+     Lines{"a", "b", "c"}, Lines{"a", "c", "b"}},
+    {"CreatedBetweenFramesUnderAnEarlierObject", Three,
+     [](Scene& s, Journal& j) {
+       s.CreateObject("n", &Obj(s, "a").transform()).AddComponent<Recorder>(&j, "n");
+     },
+     Lines{"a", "b", "c"}, Lines{"a", "n", "b", "c"}},
+    {"ExecutionOrderFirst",
+     [](Scene& s, Journal& j) {
+       GameObject& root = s.CreateObject("root");
+       s.CreateObject("early", &root.transform()).AddComponent<Recorder>(&j, "early", -10);
+       root.AddComponent<Recorder>(&j, "root");
+       s.CreateObject("late").AddComponent<Recorder>(&j, "late", 10);
+       s.CreateObject("early2").AddComponent<Recorder>(&j, "early2", -10);
+     },
+     [](Scene& s, Journal&) { Obj(s, "early2").transform().SetAsFirstSibling(); },
+     Lines{"early", "early2", "root", "late"}, Lines{"early2", "early", "root", "late"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, SceneOrder, ::testing::ValuesIn(kSceneOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Moves its object in front of its siblings in the Update of frame 1.
+class Jumper : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void Update() override {
+    Recorder::Update();
+    if (time().frameCount == 1) transform().SetAsFirstSibling();
+  }
+};
+
+TEST(Lifecycle, AHierarchyChangeInUpdateReordersThatFramesLateUpdates) {
+  Journal j;
+  engine::headless::Driver d;
+  d.scene().CreateObject("a").AddComponent<Recorder>(&j, "a");
+  d.scene().CreateObject("b").AddComponent<Jumper>(&j, "b");
+  d.Step();
+  j.Take();
+  d.Step();
+  Lines frame1 = j.Take();
+  EXPECT_EQ(Calls(frame1, "Update"), (Lines{"a", "b"}));
+  EXPECT_EQ(Calls(frame1, "LateUpdate"), (Lines{"b", "a"}));
 }
 
 TEST(Lifecycle, DestroyedObjectRunsToTheEndOfItsFrameThenReferencesReadEmpty) {
@@ -184,6 +322,56 @@ TEST(Lifecycle, DestroyedObjectRunsToTheEndOfItsFrameThenReferencesReadEmpty) {
   EXPECT_FALSE(rref);
   EXPECT_EQ(rref.Get(), nullptr);
   EXPECT_THROW((void)rref->Name(), engine::MissingReferenceError);
+}
+
+// Destroy(object, seconds): the object lives on, unseen as pending, until the first frame
+// at which that much game time has passed, and goes at that frame's end.
+TEST(Lifecycle, DestroyWithADelayWaitsItsGameTimeThenGoesAtTheEndOfThatFrame) {
+  struct Case {
+    const char* name;
+    double delay;
+    int goneAfterFrame;  // the frames run at 1/8 s; the call comes between frames 0 and 1
+  };
+  const Case cases[] = {
+      {"two frames", 0.25, 2}, {"a little over one frame", 0.13, 2}, {"none", 0, 1}, {"negative", -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::headless::DriverConfig config;
+    config.deltaTime = 0.125;
+    engine::headless::Driver d(config);
+    Scene& s = d.scene();
+    GameObject& o = s.CreateObject("timed");
+    s.CreateObject("child", &o.transform());
+    engine::Ref<GameObject> ref(o);
+    d.Step();
+    s.Destroy(o, c.delay);
+    EXPECT_EQ(o.IsPendingDestroy(), c.delay <= 0);
+    int frame = 0;
+    while (ref && frame < 10) {
+      d.Step();
+      ++frame;
+    }
+    EXPECT_EQ(frame, c.goneAfterFrame);
+    EXPECT_EQ(s.ObjectCount(), 0u) << "with its child";
+  }
+
+  // Gone earlier by other means: the timer finds nothing; a second timer does not delay the first.
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  GameObject& early = s.CreateObject("early");
+  engine::Ref<GameObject> earlyRef(early);
+  s.Destroy(early, 1);
+  s.Destroy(early);
+  d.RunFrames(128);
+  EXPECT_FALSE(earlyRef);
+  GameObject& twice = s.CreateObject("twice");
+  engine::Ref<GameObject> twiceRef(twice);
+  s.Destroy(twice, 0.5);
+  s.Destroy(twice, 10);
+  d.RunFor(0.5);
+  d.Step();
+  EXPECT_FALSE(twiceRef);
 }
 
 TEST(Lifecycle, ReparentingOutOfADestroyedObjectSavesTheChild) {
@@ -215,6 +403,22 @@ TEST(Lifecycle, InstantiateRunsCreationAndEnableInsideTheCallAfterTheTreeIsBuilt
   EXPECT_EQ(j.Take(), (Lines{"built", "root.Awake@0", "root.OnEnable@0", "part.Awake@0", "part.OnEnable@0"}));
   EXPECT_EQ(copy.transform().Position(), (engine::Vector3{1, 2, 3}));
   EXPECT_EQ(copy.transform().GetChild(0)->gameObject().Name(), "part");
+}
+
+TEST(Lifecycle, ATemplateCopiedUnderAParentTakesItsPlacementInTheParentsSpace) {
+  engine::headless::Driver d;
+  GameObject& panel = d.scene().CreateObject("panel");
+  panel.transform().SetPosition({10, 5, 0});
+  panel.transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+  engine::PrefabRef line = engine::MakePrefab("line", [](GameObject&) {}, {1, 0, 0});
+  GameObject& under = d.scene().Instantiate(*line, &panel.transform());
+  EXPECT_EQ(under.transform().Parent(), &panel.transform());
+  EXPECT_EQ(under.transform().LocalPosition(), (engine::Vector3{1, 0, 0}));
+  engine::Vector3 world = under.transform().Position();
+  EXPECT_NEAR(world.x, 10, 1e-5f);  // the panel's +x is the world's -z
+  EXPECT_NEAR(world.z, -1, 1e-5f);
+  GameObject& atRoot = d.scene().Instantiate(*line);
+  EXPECT_EQ(atRoot.transform().Position(), (engine::Vector3{1, 0, 0}));
 }
 
 TEST(Lifecycle, CopyOfAnObjectCopiesItsComponentsAndChildren) {

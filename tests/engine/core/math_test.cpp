@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/format.h"
 #include "engine/core/random.h"
@@ -10,6 +12,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
+#include "tests/engine/core/comma_locale.h"
 
 namespace {
 
@@ -81,6 +84,88 @@ TEST(Math, LerpOfRotationsIsNormalisedAndTakesTheShortArc) {
   EXPECT_NEAR(Quaternion::Lerp(a, b, 0.2f).eulerAngles().y, 17.08f, 0.05f);
 }
 
+TEST(Math, ScalarHelpersAtTheirWrapArounds) {
+  using engine::Mathf::DeltaAngle;
+  using engine::Mathf::MoveTowards;
+  using engine::Mathf::PingPong;
+  using engine::Mathf::Repeat;
+  struct Case {
+    const char* what;
+    float got, want;
+  };
+  const Case cases[] = {
+      {"Repeat(725, 360)", Repeat(725, 360), 5},
+      {"Repeat(-90, 360)", Repeat(-90, 360), 270},
+      {"Repeat(360, 360)", Repeat(360, 360), 0},
+      {"Repeat(-360, 360)", Repeat(-360, 360), 0},
+      {"Repeat(-0.5, 2)", Repeat(-0.5f, 2), 1.5f},
+      {"Repeat(5.5, 2.5)", Repeat(5.5f, 2.5f), 0.5f},
+      {"PingPong(0, 2)", PingPong(0, 2), 0},
+      {"PingPong(2, 2)", PingPong(2, 2), 2},
+      {"PingPong(3, 2)", PingPong(3, 2), 1},
+      {"PingPong(4, 2)", PingPong(4, 2), 0},
+      {"PingPong(5.5, 2)", PingPong(5.5f, 2), 1.5f},
+      {"PingPong(-1, 2)", PingPong(-1, 2), 1},
+      {"PingPong(-3.5, 2)", PingPong(-3.5f, 2), 0.5f},
+      {"DeltaAngle(10, 350)", DeltaAngle(10, 350), -20},
+      {"DeltaAngle(350, 10)", DeltaAngle(350, 10), 20},
+      {"DeltaAngle(0, 180)", DeltaAngle(0, 180), 180},
+      {"DeltaAngle(0, -180)", DeltaAngle(0, -180), 180},
+      {"DeltaAngle(0, 181)", DeltaAngle(0, 181), -179},
+      {"DeltaAngle(0, 540)", DeltaAngle(0, 540), 180},
+      {"DeltaAngle(-170, 170)", DeltaAngle(-170, 170), -20},
+      {"DeltaAngle(1080, 0)", DeltaAngle(1080, 0), 0},
+      {"DeltaAngle(90, -270)", DeltaAngle(90, -270), 0},
+      {"MoveTowards(0, 10, 3)", MoveTowards(0, 10, 3), 3},
+      {"MoveTowards(9, 10, 3)", MoveTowards(9, 10, 3), 10},
+      {"MoveTowards(10, 0, 3)", MoveTowards(10, 0, 3), 7},
+      {"MoveTowards(-2, -2, 1)", MoveTowards(-2, -2, 1), -2},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.got, c.want, 1e-4f) << c.what;
+
+  ExpectNear(Vector3::MoveTowards({0, 0, 0}, {3, 4, 0}, 2), {1.2f, 1.6f, 0});
+  EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {3, 4, 0}, 5), (Vector3{3, 4, 0})) << "exactly there";
+  EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {3, 4, 0}, 6), (Vector3{3, 4, 0})) << "no overshoot";
+  EXPECT_EQ(Vector3::MoveTowards({1, 1, 1}, {1, 1, 1}, 0), (Vector3{1, 1, 1}));
+}
+
+// Spherical interpolation and turning at a limited rate, the short way round (also when
+// the target's quaternion has the other sign) and without passing the target.
+TEST(Math, SlerpAndRotateTowardsTakeTheShortArcAndStopAtTheTarget) {
+  auto Yaw = [](float y) { return Quaternion::Euler(0, y, 0); };
+  Quaternion ninety = Yaw(90);
+  Quaternion negNinety{-ninety.x, -ninety.y, -ninety.z, -ninety.w};
+  struct Case {
+    const char* what;
+    Quaternion got;
+    float yaw;  // degrees about up, read back in 0..360
+  };
+  const Case cases[] = {
+      {"Slerp half", Quaternion::Slerp(Quaternion::identity(), ninety, 0.5f), 45},
+      {"Slerp a fifth (spherical: 18, where Lerp gives 17.08)", Quaternion::Slerp(Quaternion::identity(), ninety, 0.2f),
+       18},
+      {"Slerp to 270 goes back through 315", Quaternion::Slerp(Quaternion::identity(), Yaw(270), 0.5f), 315},
+      {"Slerp to the negated 90", Quaternion::Slerp(Quaternion::identity(), negNinety, 0.5f), 45},
+      {"Slerp across 0", Quaternion::Slerp(Yaw(350), Yaw(30), 0.25f), 0},
+      {"Slerp half of 170", Quaternion::Slerp(Quaternion::identity(), Yaw(170), 0.5f), 85},
+      {"Slerp half of 190 goes back", Quaternion::Slerp(Quaternion::identity(), Yaw(190), 0.5f), 275},
+      {"Slerp of nearly equal rotations", Quaternion::Slerp(Yaw(10), Yaw(10.02f), 0.5f), 10.01f},
+      {"Slerp clamps t below", Quaternion::Slerp(Yaw(20), ninety, -1), 20},
+      {"Slerp clamps t above", Quaternion::Slerp(Yaw(20), ninety, 2), 90},
+      {"RotateTowards 30 of 90", Quaternion::RotateTowards(Quaternion::identity(), ninety, 30), 30},
+      {"RotateTowards 270 turns back", Quaternion::RotateTowards(Quaternion::identity(), Yaw(270), 30), 330},
+      {"RotateTowards the negated 90", Quaternion::RotateTowards(Quaternion::identity(), negNinety, 30), 30},
+      {"RotateTowards across 0", Quaternion::RotateTowards(Yaw(350), Yaw(10), 5), 355},
+      {"RotateTowards stops at the target", Quaternion::RotateTowards(Quaternion::identity(), ninety, 120), 90},
+      {"RotateTowards by nothing", Quaternion::RotateTowards(Yaw(40), ninety, 0), 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(Quaternion::Dot(c.got, c.got), 1, 1e-5f);
+    EXPECT_LT(Quaternion::Angle(c.got, Yaw(c.yaw)), 0.02f) << "yaw " << c.got.eulerAngles().y;
+  }
+}
+
 TEST(Math, RoundingTakesHalvesToTheEvenNeighbour) {
   struct Case {
     float in, out;
@@ -113,6 +198,30 @@ TEST(Format, InvariantNumbersAndPlaceholders) {
   EXPECT_EQ(engine::Format("{{IsDataNew = {0}}}", false), "{IsDataNew = False}");
   EXPECT_EQ(engine::Format("{0}", 18446744073709551615ull), "18446744073709551615");
   EXPECT_EQ(engine::Format("LEVEL {0} {5}", 3), "LEVEL 3 {5}");
+}
+
+TEST(Format, NumbersStayInvariantUnderTheUsersLocaleWithExactRounding) {
+  hh_test::CommaLocale comma;
+  char c[8];
+  std::snprintf(c, sizeof c, "%.1f", 0.5);
+  ASSERT_STREQ(c, "0,5") << "the decimal comma is in force";
+
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  };
+  // Fixed decimals round the binary value exactly: ties go to the even neighbour.
+  const Case cases[] = {
+      {"{0:F}", 1234.5, "1234.50"}, {"{0:F3}", -0.0625, "-0.062"}, {"{0:F0}", 2.5, "2"},
+      {"{0:F0}", 3.5, "4"},         {"{0:F2}", 0.375, "0.38"},     {"{0:F1}", 0.35, "0.3"},
+      {"{0}", 0.1, "0.1"},          {"{0:F}", 1e21, "1000000000000000000000.00"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(engine::Format(k.format, k.value), k.text) << k.format << " " << k.value;
+  EXPECT_EQ(engine::Format("{0:F}%", 12.5f), "12.50%");
+  EXPECT_EQ(engine::Format("{0:F}", 7), "7.00");
+  EXPECT_EQ(engine::ToInvariant(1.5f), "1.5");
+  EXPECT_EQ(engine::Format("{0:F}", std::nan("")), "NaN");
 }
 
 TEST(RandomGenerator, RangesAndSeeds) {

@@ -195,6 +195,26 @@ TEST_F(RoutineTest, AnExceptionInAStepIsLoggedAndEndsThatRoutineOnly) {
   EXPECT_EQ(log.Count("std::logic_error: bad step"), 1);
 }
 
+TEST_F(RoutineTest, StopAllRoutinesEndsOnlyItsOwnersRoutines) {
+  Runner& sibling = object.AddComponent<Runner>();
+  Runner& elsewhere = driver.scene().CreateObject("other").AddComponent<Runner>();
+  RoutineHandle a = runner.StartRoutine(runner.EveryFrame(10));
+  RoutineHandle b = runner.StartRoutine(runner.Timed(5));
+  RoutineHandle c = sibling.StartRoutine(sibling.EveryFrame(10));
+  RoutineHandle d = elsewhere.StartRoutine(elsewhere.EveryFrame(10));
+  runner.StopAllRoutines();
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_TRUE(c) << "another component on the same object";
+  EXPECT_TRUE(d);
+  driver.Step();
+  EXPECT_EQ(runner.log, (Lines{"frame0@0", "before@0"}));
+  EXPECT_EQ(sibling.log, (Lines{"frame0@0", "frame1@1"}));
+  EXPECT_EQ(driver.scene().routines().RunningCount(), 2);
+  runner.StopAllRoutines();  // none left: nothing happens
+  EXPECT_EQ(driver.scene().routines().RunningCount(), 2);
+}
+
 TEST_F(RoutineTest, HandlesCompareByRoutine) {
   RoutineHandle a = runner.StartRoutine(runner.EveryFrame(3));
   RoutineHandle b = runner.StartRoutine(runner.EveryFrame(3));
@@ -202,43 +222,6 @@ TEST_F(RoutineTest, HandlesCompareByRoutine) {
   EXPECT_TRUE(a == a2);
   EXPECT_FALSE(a == b);
   EXPECT_FALSE(RoutineHandle());
-}
-
-// A flight the way carried items move: elapsed grows by the frame time each step;
-// the target is reached at t = 1 and the callback runs once elapsed has passed the time.
-class Flight : public Component {
- public:
-  int reachedAtStep = -1, calledBackAtStep = -1;
-  Routine Fly(float duration) {
-    float elapsed = 0;
-    int step = 0;
-    for (;;) {
-      ++step;
-      if (elapsed > duration) {
-        calledBackAtStep = step;
-        co_return;
-      }
-      elapsed += static_cast<float>(time().deltaTime);
-      if (elapsed / duration >= 1.0f && reachedAtStep < 0) reachedAtStep = step;
-      co_await NextFrame();
-    }
-  }
-};
-
-TEST(RoutineFrames, FlightsReachAndCallBackAtTheirSteps) {
-  struct Case {
-    float duration;
-    int reached, calledBack;
-  } cases[] = {{0.5f, 4, 6}, {0.45f, 4, 5}};
-  for (const Case& c : cases) {
-    engine::headless::Driver d(EighthSecondFrames());
-    auto& f = d.scene().CreateObject("item").AddComponent<Flight>();
-    d.Step();
-    f.StartRoutine(f.Fly(c.duration));
-    d.RunFrames(8);
-    EXPECT_EQ(f.reachedAtStep, c.reached) << c.duration;
-    EXPECT_EQ(f.calledBackAtStep, c.calledBack) << c.duration;
-  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -259,6 +260,121 @@ TEST_F(AgentTest, AnAgentMovesByItselfForTriggers) {
   agent.SetDestination({8, 0, 0});
   ASSERT_TRUE(RunUntil([&] { return counter.enters > 0; }));
   EXPECT_EQ(counter.enters, 1);
+}
+
+// Warp puts the agent at the mesh point nearest to where it is sent and drops its path;
+// off the mesh it is no agent any more until it is back over one.
+TEST_F(AgentTest, WarpPlacesTheAgentOnTheMeshAndDropsItsPath) {
+  Spawn({});
+  NavMeshAgent& agent = Agent({-8, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+  driver.RunFrames(8);
+  ASSERT_TRUE(agent.HasPath());
+
+  EXPECT_TRUE(agent.Warp({3, 0.4f, -5}));
+  Vector3 at = agent.transform().Position();
+  EXPECT_NEAR(Flat(at, {3, 0, -5}), 0, 1e-3f);
+  EXPECT_NEAR(at.y, 0, 0.2f) << "on the floor";
+  EXPECT_TRUE(agent.IsOnNavMesh());
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_FALSE(agent.PathPending());
+  EXPECT_EQ(agent.RemainingDistance(), 0);
+  driver.RunFrames(16);
+  EXPECT_LT(Flat(agent.transform().Position(), at), 0.05f) << "no path, no walk";
+
+  // From there to a new destination.
+  ASSERT_TRUE(agent.SetDestination({-3, 0, 5}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }));
+
+  // Far off the mesh: placed there, but not on a mesh.
+  engine::LogCapture log;
+  EXPECT_FALSE(agent.Warp({200, 0, 200}));
+  EXPECT_EQ(agent.transform().Position(), Vector3(200, 0, 200));
+  EXPECT_FALSE(agent.IsOnNavMesh());
+  EXPECT_FALSE(agent.SetDestination({0, 0, 0}));
+  EXPECT_EQ(log.Count("not on a navigation mesh", engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(agent.Warp({0, 0, 0}));
+  EXPECT_TRUE(agent.IsOnNavMesh());
+
+  agent.SetEnabled(false);
+  EXPECT_FALSE(agent.Warp({1, 0, 1})) << "a switched-off agent";
+  EXPECT_FALSE(agent.IsOnNavMesh());
+}
+
+TEST_F(AgentTest, ResetPathStopsTheWalkAndAnotherDestinationStartsAnother) {
+  Spawn({});
+  NavMeshAgent& agent = Agent({-8, 0, 0});
+  // Dropped before its path was found: it never sets out.
+  ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+  agent.ResetPath();
+  EXPECT_FALSE(agent.PathPending());
+  driver.RunFrames(16);
+  EXPECT_LT(Flat(agent.transform().Position(), {-8, 0, 0}), 0.05f);
+
+  // Dropped halfway: it brakes and stands, with nothing left to walk.
+  ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+  driver.RunFrames(64);
+  ASSERT_GT(agent.Velocity().magnitude(), 1.0f);
+  agent.ResetPath();
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_EQ(agent.RemainingDistance(), 0);
+  driver.RunFrames(64);
+  Vector3 stood = agent.transform().Position();
+  EXPECT_LT(agent.Velocity().magnitude(), 0.01f);
+  driver.RunFrames(16);
+  EXPECT_LT(Flat(agent.transform().Position(), stood), 1e-3f);
+  EXPECT_LT(stood.x, 6.0f) << "it did not walk on to the old destination";
+
+  ASSERT_TRUE(agent.SetDestination({-3, 0, 5}));
+  ASSERT_TRUE(RunUntil([&] { return Arrived(agent); }));
+}
+
+TEST_F(AgentTest, IsOnNavMeshWhileSwitchedOnOverAMesh) {
+  NavMeshAgent& early = Agent({-8, 0, 0});
+  scene().Start();
+  driver.Step();
+  EXPECT_FALSE(early.IsOnNavMesh()) << "no level yet";
+  GameObject& level = Spawn({});
+  driver.Step();
+  EXPECT_TRUE(early.IsOnNavMesh()) << "joins the mesh as soon as it exists";
+  NavMeshAgent& away = Agent({300, 0, 0});
+  driver.Step();
+  EXPECT_FALSE(away.IsOnNavMesh());
+  early.SetEnabled(false);
+  EXPECT_FALSE(early.IsOnNavMesh());
+  early.SetEnabled(true);
+  EXPECT_TRUE(early.IsOnNavMesh());
+  scene().Destroy(level);
+  driver.Step();
+  EXPECT_FALSE(early.IsOnNavMesh()) << "its mesh went with the level";
+}
+
+// Agents are switched off and on as bots pause: the overlaps of their object stay as
+// they are, so a building never hears a bot leave and come in again.
+TEST_F(AgentTest, SwitchingAnAgentOffAndOnLeavesItsObjectsOverlaps) {
+  struct Journal : engine::Component {
+    std::vector<std::string> lines;
+    void OnTriggerEnter(engine::Collider&) override { lines.push_back("enter"); }
+    void OnTriggerStay(engine::Collider&) override { lines.push_back("stay"); }
+    void OnTriggerExit(engine::Collider&) override { lines.push_back("exit"); }
+  };
+  scene().time().fixedDeltaTime = 1.0 / 64;  // a physics step per frame
+  Spawn({});
+  GameObject& building = scene().CreateObject("building");
+  building.transform().SetPosition({-8, 0.5f, 0});
+  building.AddComponent<engine::SphereCollider>(1.0f).SetIsTrigger(true);
+  Journal& journal = building.AddComponent<Journal>();
+  NavMeshAgent& agent = Agent({-8, 0, 0});
+  agent.gameObject().AddComponent<engine::SphereCollider>(0.5f, Vector3{0, 0.5f, 0});
+  driver.Step();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"enter"}));
+
+  journal.lines.clear();
+  agent.SetEnabled(false);
+  driver.Step();
+  agent.SetEnabled(true);
+  driver.Step();
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"stay", "stay"}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The character mover on the ground, against walls, and switched off.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/scene.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
@@ -86,6 +89,97 @@ TEST_F(MoverTest, ASwitchedOffMoverDoesNotMoveAndBlocksNobody) {
   still.SetEnabled(true);
   Run(walker, {-4, 0, 0}, 64);
   EXPECT_NEAR(walker.transform().Position().x, 3, 0.02) << "blocked by it again";
+}
+
+// Ramps: a slope under the limit is walked up and stood on; a steeper one is a wall the
+// mover neither climbs nor stands on.
+TEST_F(MoverTest, WalksUpSlopesUnderTheLimitAndNotUpSteeperOnes) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  for (Case c : {Case{20, true}, Case{40, true}, Case{50, false}, Case{70, false}}) {
+    SCOPED_TRACE(c.degrees);
+    // A ramp rising towards +x from x = 2, its lower edge sunk into the floor.
+    GameObject& ramp = Box("ramp", {0, 0, 0}, {20, 1, 6});
+    float r = c.degrees * engine::Mathf::Deg2Rad;
+    ramp.transform().SetRotation(engine::Quaternion::Euler(0, 0, c.degrees));
+    ramp.transform().SetPosition({2 + 10 * std::cos(r) + 0.5f * std::sin(r), 10 * std::sin(r) - 0.5f * std::cos(r), 0});
+    CharacterController& mover = Character({0, 0, 0});
+    Run(mover, {3, 0, 0}, 128);  // two seconds towards it
+    Vector3 p = mover.transform().Position();
+    if (c.climbs) {
+      EXPECT_GT(p.x, 3.5f) << "up the ramp";
+      // The round foot touches the slope uphill of the origin, which rides r (1/cos - 1) above it.
+      EXPECT_NEAR(p.y, (p.x - 2) * std::tan(r) + 0.5f * (1 / std::cos(r) - 1), 0.05f) << "on its surface";
+      EXPECT_TRUE(mover.IsGrounded());
+      EXPECT_TRUE(mover.Flags() & engine::CollidedBelow);
+    } else {
+      EXPECT_LT(p.x, 2.6f) << "held at its foot";
+      EXPECT_LT(p.y, 0.3f);
+    }
+    scene().Destroy(ramp);
+    scene().Destroy(mover.gameObject());
+    driver.Step();
+  }
+}
+
+// Steps: an edge lower than about the capsule's radius is ridden over, a taller one blocks.
+TEST_F(MoverTest, RidesOverLowStepsAndStopsAtTallOnes) {
+  struct Case {
+    float height;
+    bool over;
+  };
+  for (Case c : {Case{0.1f, true}, Case{0.3f, true}, Case{0.7f, false}, Case{1.2f, false}}) {
+    SCOPED_TRACE(c.height);
+    GameObject& step = Box("step", {5, c.height / 2, 0}, {6, c.height, 6});  // from x = 2 to 8
+    CharacterController& mover = Character({0, 0, 0});
+    Run(mover, {3, 0, 0}, 96);  // a second and a half
+    Vector3 p = mover.transform().Position();
+    if (c.over) {
+      EXPECT_GT(p.x, 4) << "onto it";
+      EXPECT_NEAR(p.y, c.height, 0.05f) << "standing on top";
+      EXPECT_TRUE(mover.IsGrounded());
+    } else {
+      EXPECT_NEAR(p.x, 1.5f, 0.05f) << "a radius short of its face";
+      EXPECT_NEAR(p.y, 0, 0.05f);
+      EXPECT_TRUE(mover.Flags() & engine::CollidedSides);
+    }
+    scene().Destroy(step);
+    scene().Destroy(mover.gameObject());
+    driver.Step();
+  }
+}
+
+TEST_F(MoverTest, CollisionFlagsNameTheSidesTouched) {
+  Box("wall", {3, 1, 0}, {1, 2, 20});    // its face at x = 2.5
+  Box("ceiling", {0, 2.6f, 0}, {2, 0.4f, 2});  // its underside at y = 2.4, over the start
+  CharacterController& c = Character({0, 0, 0});
+  Run(c, {}, 8);
+  struct Case {
+    const char* name;
+    Vector3 from, motion;
+    int flags;
+  };
+  const Case cases[] = {
+      {"standing", {1, 0, 0}, {0, -0.1f, 0}, engine::CollidedBelow},
+      {"into the wall", {1.6f, 0, 0}, {1, -0.1f, 0}, engine::CollidedSides | engine::CollidedBelow},
+      {"up into the ceiling", {0, 0, 0}, {0, 1, 0}, engine::CollidedAbove},
+      {"in the air", {1, 0.2f, 0}, {0, 0.1f, 0}, engine::CollidedNone},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.transform().SetPosition(k.from);
+    driver.Step();
+    EXPECT_EQ(static_cast<int>(c.Move(k.motion)), k.flags);
+    EXPECT_EQ(static_cast<int>(c.Flags()), k.flags);
+    EXPECT_EQ(c.IsGrounded(), (k.flags & engine::CollidedBelow) != 0);
+  }
+  // Moving up into the ceiling stops with the capsule's top at its underside.
+  c.transform().SetPosition({0, 0.3f, 0});
+  driver.Step();
+  EXPECT_EQ(c.Move({0, 0.5f, 0}) & engine::CollidedAbove, engine::CollidedAbove);
+  EXPECT_NEAR(c.transform().Position().y, 0.4f, 0.01f) << "held under it";
 }
 
 }  // namespace

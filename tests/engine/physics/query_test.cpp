@@ -118,8 +118,15 @@ TEST_F(QueryTest, ALevelSeesItsOwnItemsWhileItIsCreatedAndNotTheOneItReplaces) {
   for (const auto& h : Claim(scene(), {10, 0, 0}, 3)) EXPECT_FALSE(h.collider->IsPendingDestroy());
 }
 
+Vector3 Middle(const Collider& c) {
+  engine::Aabb box = c.Bounds();
+  return (box.min + box.max) * 0.5f;
+}
+
 // The grid must find exactly what a walk over every collider finds, through moves,
-// resizes and removals, for shapes small and large.
+// shape edits of every kind (spheres, boxes, capsules: sizes, centres, directions),
+// switching off and on and removals (of the collider or of its object), for shapes
+// small and large.
 TEST_F(QueryTest, SweepsMatchAnExhaustiveSearch) {
   std::mt19937 rng(7);
   auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -142,26 +149,74 @@ TEST_F(QueryTest, SweepsMatchAnExhaustiveSearch) {
     all.push_back(c);
   }
   for (int round = 0; round < 60; ++round) {
-    // Stir the level between sweeps.
+    // Stir the level between sweeps. Each sweep also aims at the places stirred, where a
+    // stale grid would show.
+    std::vector<Vector3> stirred;
     for (int k = 0; k < 20; ++k) {
       Collider* c = all[rng() % all.size()];
-      c->transform().SetPosition(c->transform().Position() + Vector3{real(-3, 3), 0, real(-3, 3)});
-      if (auto* s = dynamic_cast<engine::SphereCollider*>(c)) s->SetRadius(real(0.1f, 1.5f));
+      stirred.push_back(Middle(*c));
+      // A move, or an edit alone (which the transform's watch does not see).
+      if (k % 2 == 0) {
+        c->transform().SetPosition(c->transform().Position() + Vector3{real(-3, 3), 0, real(-3, 3)});
+        continue;
+      }
+      // One setter at a time, so that none hides another's miss.
+      float big = rng() % 10 == 0 ? 20.0f : 1.0f;
+      int which = static_cast<int>(rng() % 4);
+      if (which == 0) {
+        c->SetCenter({real(-1.5f, 1.5f), real(-1.5f, 1.5f), real(-1.5f, 1.5f)});
+      } else if (auto* s = dynamic_cast<engine::SphereCollider*>(c)) {
+        s->SetRadius(real(0.1f, 1.5f) * big);
+      } else if (auto* b = dynamic_cast<engine::BoxCollider*>(c)) {
+        b->SetSize(Vector3{real(0.2f, 2), real(0.2f, 2), real(0.2f, 2)} * big);
+      } else if (auto* p = dynamic_cast<engine::CapsuleCollider*>(c)) {
+        if (which == 1) p->SetRadius(real(0.1f, 0.8f));
+        if (which == 2) p->SetHeight(real(0.5f, 4) * big);
+        if (which == 3) p->SetDirection((p->Direction() + 1 + static_cast<int>(rng() % 2)) % 3);
+      }
+      stirred.push_back(Middle(*c));
     }
-    Vector3 origin{real(-35, 35), real(-5, 10), real(-35, 35)};
-    Vector3 dir = Vector3{real(-1, 1), real(-1, 1), real(-1, 1)}.normalized();
-    float radius = real(0, 4), length = real(0, 40);
-    auto hits = PhysicsWorld::Of(scene()).SphereCastAll(origin, radius, dir, length);
-    std::vector<std::pair<float, Collider*>> want;
-    for (Collider* c : all) {
-      float t = engine::geometry::SphereCast(origin, radius, dir, length, c->Shape());
-      if (t >= 0) want.push_back({t, c});
+    // Now and then one goes (the collider alone or its whole object; unseen from the
+    // call on, freed at the end of the frame) or is switched off or on again.
+    if (round % 2 == 1) {
+      size_t i = rng() % all.size();
+      Collider* gone = all[i];
+      stirred.push_back(Middle(*gone));
+      all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+      if (round % 4 == 1) {
+        scene().Destroy(*gone);
+      } else {
+        scene().Destroy(gone->gameObject());
+      }
     }
-    std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ASSERT_EQ(hits.size(), want.size()) << "round " << round;
-    for (size_t i = 0; i < hits.size(); ++i) {
-      EXPECT_EQ(hits[i].collider, want[i].second) << "round " << round << " hit " << i;
-      EXPECT_NEAR(hits[i].distance, want[i].first, 1e-4f);  // the query normalises the direction again
+    if (round % 3 == 2) {
+      Collider* c = all[rng() % all.size()];
+      stirred.push_back(Middle(*c));
+      c->SetEnabled(!c->Enabled());
+    }
+    if (round % 3 == 0) driver.Step();
+
+    auto sweep = [&](Vector3 origin, float radius, Vector3 dir, float length) {
+      auto hits = PhysicsWorld::Of(scene()).SphereCastAll(origin, radius, dir, length);
+      std::vector<std::pair<float, Collider*>> want;
+      for (Collider* c : all) {
+        if (!c->IsLive()) continue;
+        float t = engine::geometry::SphereCast(origin, radius, dir, length, c->Shape());
+        if (t >= 0) want.push_back({t, c});
+      }
+      std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      ASSERT_EQ(hits.size(), want.size()) << "round " << round;
+      for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].collider, want[i].second) << "round " << round << " hit " << i;
+        // The query normalises the direction again: a few ulps over long sweeps.
+        EXPECT_NEAR(hits[i].distance, want[i].first, 1e-5f * std::max(10.0f, want[i].first));
+      }
+    };
+    sweep({real(-35, 35), real(-5, 10), real(-35, 35)}, real(0, 4),
+          Vector3{real(-1, 1), real(-1, 1), real(-1, 1)}.normalized(), real(0, 40));
+    for (Vector3 at : stirred) {
+      Vector3 dir = Vector3{real(-1, 1), real(-1, 1), real(-1, 1)}.normalized();
+      sweep(at - dir * 6, real(0, 1.5f), dir, 12);
     }
   }
 }

@@ -127,11 +127,12 @@ TEST_F(TriggerTest, DisablingDeactivatingOrDestroyingEndsSilentlyAndComingBackEn
   holder.SetActive(true);
   EXPECT_EQ(Frame(), (Lines{"mover enter item", "item enter mover"}));
 
-  // Switching the body off takes the mover out of the game as well.
+  // Switching the body off and on changes nothing: the object still counts as moving,
+  // so its overlaps neither end nor begin again.
   mover.GetComponent<engine::KinematicBody>()->SetEnabled(false);
-  EXPECT_EQ(Frame(), (Lines{"mover exit item", "item exit mover"}));
+  EXPECT_EQ(Frame(), (Lines{"mover stay item", "item stay mover"}));
   mover.GetComponent<engine::KinematicBody>()->SetEnabled(true);
-  EXPECT_EQ(Frame(), (Lines{"mover enter item", "item enter mover"}));
+  EXPECT_EQ(Frame(), (Lines{"mover stay item", "item stay mover"}));
 
   // Destroyed inside a fixed callback: the same step already ignores it.
   struct DestroyInFixedStep : engine::Component {
@@ -189,6 +190,22 @@ TEST_F(TriggerTest, AMoverCountsAsABodyAndASwitchedOffOneMeetsNothing) {
   EXPECT_TRUE(engine::PhysicsWorld::Of(scene()).OverlapSphere({0, 1, 0}, 0.1f).size() == 1);  // the item only
   mover->SetEnabled(true);
   EXPECT_EQ(Frame(), (Lines{"player enter item", "item enter player"}));
+}
+
+TEST_F(TriggerTest, ASwitchedOffMoverEndsOnlyItsOwnOverlapsSilentlyAndEntersAfreshWhenOn) {
+  GameObject& player = scene().CreateObject("player");
+  auto& mover = player.AddComponent<engine::CharacterController>();
+  player.AddComponent<Recorder>(&log);
+  GameObject& sensor = Ball("sensor", {0, 1, 0}, true, false);
+  sensor.transform().SetParent(&player.transform());
+  Ball("item", {0, 1, 0.9f}, false, false);  // solid: only the sensor and the capsule meet it
+  Ball("gate", {0, 1.9f, -0.7f}, true, false);  // a trigger the capsule meets, not the sensor
+  EXPECT_EQ(Frame(), (Lines{"player enter gate", "gate enter player", "sensor enter item", "item enter sensor"}));
+
+  mover.SetEnabled(false);
+  EXPECT_EQ(Frame(), (Lines{"sensor stay item", "item stay sensor"}));
+  mover.SetEnabled(true);
+  EXPECT_EQ(Frame(), (Lines{"player enter gate", "gate enter player", "sensor stay item", "item stay sensor"}));
 }
 
 }  // namespace

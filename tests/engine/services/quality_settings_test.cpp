@@ -7,12 +7,10 @@ namespace {
 TEST(QualitySettings, UnlimitedWithVSyncUntilTheGameSetsThem) {
   engine::Scene scene;
   auto& quality = scene.Module<engine::QualitySettings>();
+  // What the desktop loop does with other values is the frame pacer's test; what the
+  // game sets, FPS_and_VSYNC's.
   EXPECT_EQ(quality.TargetFrameRate(), -1);
   EXPECT_EQ(quality.VSyncCount(), 1);
-  quality.SetVSyncCount(0);
-  quality.SetTargetFrameRate(60);
-  EXPECT_EQ(scene.Module<engine::QualitySettings>().TargetFrameRate(), 60);
-  EXPECT_EQ(scene.Module<engine::QualitySettings>().VSyncCount(), 0);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -182,6 +184,104 @@ INSTANTIATE_TEST_SUITE_P(
                      "No such file or directory"}),
     [](const testing::TestParamInfo<FailingWrite>& info) { return std::string(info.param.name); });
 
+// A link the player made (say into a synced folder) keeps receiving the writes.
+TEST(AtomicWrite, WritesThroughSymbolicLinks) {
+  TempFolder dir;
+  fs::create_directory(dir / "synced");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name -> what it points to
+    std::string target;  // relative to dir
+  };
+  const Case cases[] = {
+      {"relative", {{"save.bin", "synced/save.bin"}}, "synced/save.bin"},
+      {"absolute", {{"save.bin", (dir / "synced" / "save.bin").string()}}, "synced/save.bin"},
+      {"chain", {{"save.bin", "hop"}, {"hop", "synced/save.bin"}}, "synced/save.bin"},
+      {"dangling", {{"save.bin", "synced/new.bin"}}, "synced/new.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : dir.Entries())
+      if (name != "synced") fs::remove(dir / name);
+    fs::remove_all(dir / "synced");
+    fs::create_directory(dir / "synced");
+    if (std::string(c.name) != "dangling") {
+      ASSERT_TRUE(WriteFileAtomically(dir / c.target, "old"));
+    }
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, dir / link);
+
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir / "save.bin", "new", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "save.bin"));
+    EXPECT_EQ(Read(dir / c.target), "new");
+    EXPECT_EQ(Read(dir / "save.bin"), "new");
+    std::vector<std::string> synced;
+    for (const auto& e : fs::directory_iterator(dir / "synced")) synced.push_back(e.path().filename());
+    EXPECT_EQ(synced, std::vector<std::string>{fs::path(c.target).filename()}) << "no temporary left beside the target";
+  }
+
+  fs::remove(dir / "save.bin");
+  fs::create_symlink("loop", dir / "save.bin");
+  fs::create_symlink("save.bin", dir / "loop");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(dir / "save.bin", "x", &error));
+  EXPECT_NE(error.find("loop of symbolic links"), std::string::npos) << error;
+}
+
+TEST(ReadWholeFile, RefusesAFileOverTheLimitBeforeReadingIt) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    uint64_t size;
+    uint64_t limit;
+    const char* says;  // empty: read
+  };
+  const Case cases[] = {
+      {"sparse 200 GiB", 200ull << 30, 8 << 20, "it is 200 GiB (214748364800 bytes), more than the 8 MiB"},
+      {"one byte over", (8 << 20) + 1, 8 << 20, "it is 8.0 MiB (8388609 bytes), more than the 8 MiB"},
+      {"at the limit", 8 << 20, 8 << 20, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / "main.kv";
+    { std::ofstream(file).close(); }
+    fs::resize_file(file, c.size);  // sparse: costs no disk
+    std::string error;
+    bool missing = true;
+    std::optional<std::string> bytes = ReadWholeFile(file, &error, &missing, c.limit);
+    EXPECT_FALSE(missing);
+    if (*c.says == '\0') {
+      ASSERT_TRUE(bytes) << error;
+      EXPECT_EQ(bytes->size(), c.size);
+    } else {
+      EXPECT_FALSE(bytes);
+      EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyCutOffWritesOfOtherProcesses) {
+  TempFolder dir;
+  const std::string self = std::to_string(getpid());
+  const std::vector<std::string> stale = {".main.kv.tmp-4242-981273-0", ".prefs.json.tmp-1-2-37"};
+  const std::vector<std::string> kept = {
+      "main.kv",  ".main.kv.tmp-" + self + "-5-0",  // one of ours may be under way
+      ".main.kv.tmp-1-2",  ".main.kv.tmp-x-2-3", "main.kv.tmp-1-2-3", ".tmp-1-2-3", ".main.kv.tmp-1-2-3-old",
+  };
+  for (const std::string& name : stale) ASSERT_TRUE(WriteFileAtomically(dir / name, "cut"));
+  for (const std::string& name : kept) ASSERT_TRUE(WriteFileAtomically(dir / name, "keep"));
+  fs::create_directory(dir / ".folder.tmp-1-2-3");
+  fs::create_symlink("main.kv", dir / ".link.tmp-1-2-3");
+
+  EXPECT_EQ(engine::RemoveStaleTemporaries(dir.Path()), 2);
+  std::vector<std::string> expected = kept;
+  expected.push_back(".folder.tmp-1-2-3");
+  expected.push_back(".link.tmp-1-2-3");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.Entries(), expected);
+}
+
 TEST(ReadWholeFile, TellsMissingFromUnreadable) {
   TempFolder dir;
   std::string error;
@@ -235,6 +335,16 @@ TEST(MoveAside, KeepsEachFileUnderItsOwnName) {
   std::string error;
   EXPECT_FALSE(MoveAside(file, nullptr, &error));
   EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+
+  // Through a link the file it leads to goes aside, beside itself; the link stays.
+  fs::create_directory(dir / "synced");
+  ASSERT_TRUE(WriteFileAtomically(dir / "synced" / "prefs.json", "linked"));
+  fs::create_symlink("synced/prefs.json", file);
+  fs::path moved;
+  ASSERT_TRUE(MoveAside(file, &moved, &error)) << error;
+  EXPECT_EQ(moved.parent_path(), dir / "synced");
+  EXPECT_EQ(Read(moved), "linked");
+  EXPECT_TRUE(fs::is_symlink(file));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/storage/atomic_file.h"
@@ -125,6 +127,38 @@ TEST_F(PreferenceStoreTest, FailedSaveWarnsOnceAndKeepsValues) {
   EXPECT_EQ(log.Records().size(), 1u);
   EXPECT_EQ(log.Count((dir / "absent" / "prefs.json").string(), LogLevel::Warning), 1);
   EXPECT_EQ(store.GetString("a"), "b");
+}
+
+TEST_F(PreferenceStoreTest, AHugeFileIsKeptAsideUnread) {
+  { std::ofstream(file).close(); }
+  fs::resize_file(file, 200ull << 30);  // sparse: a read would try to hold 200 GiB
+  PreferenceStore store(file);
+  EXPECT_TRUE(store.Keys().empty());
+  ASSERT_EQ(log.Count("is unusable", LogLevel::Warning), 1);
+  EXPECT_NE(log.Records()[0].text.find("200 GiB"), std::string::npos) << log.Records()[0].text;
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_EQ(dir.Entries().size(), 1u);
+  EXPECT_EQ(fs::file_size(dir / dir.Entries()[0]), 200ull << 30);
+}
+
+TEST_F(PreferenceStoreTest, WithAWriterSavesGoToItAndItsFailuresAreToldOnce) {
+  engine::BackgroundFileWriter writer;
+  const fs::path nowhere = dir / "absent" / "prefs.json";
+  PreferenceStore store(nowhere, &writer);
+  store.SetString("a", "b");
+  EXPECT_TRUE(store.Save()) << "handed over";
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 1);
+  store.Save();
+  writer.Drain();
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 1) << "told on the caller's thread, at its next look";
+
+  fs::create_directory(dir / "absent");
+  store.Save();
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 2);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(log.Count(nowhere.string(), LogLevel::Warning), 2);
+  EXPECT_EQ(PreferenceStore(nowhere).GetString("a"), "b");
 }
 
 TEST(PreferenceStoreParse, AcceptsObjectsOfStringsOnly) {

@@ -26,13 +26,13 @@ TEST(Ease, EveryEasingRunsFromZeroToOneThroughItsKnownShape) {
       {Ease::InCubic, 0.015625f, 0.125f},
       {Ease::OutCubic, 0.578125f, 0.875f},
       {Ease::InOutCubic, 0.0625f, 0.5f},
-      {Ease::InSine, 1 - std::cos(3.14159265f / 8), 1 - std::cos(3.14159265f / 4)},
-      {Ease::OutSine, std::sin(3.14159265f / 8), std::sin(3.14159265f / 4)},
-      {Ease::InOutSine, (1 - std::cos(3.14159265f / 4)) / 2, 0.5f},
-      // Back-out with the usual overshoot: (x-1)^2 ((x-1) 2.70158 + 1.70158) + 1.
-      {Ease::OutBack, 0.5625f * (-0.75f * 2.70158f + 1.70158f) + 1, 0.25f * (-0.5f * 2.70158f + 1.70158f) + 1},
-      {Ease::InBack, 0.0625f * (0.25f * 2.70158f - 1.70158f), 0.25f * (0.5f * 2.70158f - 1.70158f)},
-      {Ease::InOutBack, 0.5f * 0.25f * (0.5f * (1.70158f * 1.525f + 1) - 1.70158f * 1.525f), 0.5f},
+      {Ease::InSine, 0.0761205f, 0.2928932f},
+      {Ease::OutSine, 0.3826834f, 0.7071068f},
+      {Ease::InOutSine, 0.1464466f, 0.5f},
+      // The back family with the usual overshoot 1.70158 (1.70158 x 1.525 in and out).
+      {Ease::OutBack, 0.8174097f, 1.0876975f},
+      {Ease::InBack, -0.0641366f, -0.0876975f},
+      {Ease::InOutBack, -0.0996818f, 0.5f},
   };
   for (const EaseCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/routine/routine.h"
 #include "engine/tween/tweens.h"
 #include "tween_fixture.h"
 
@@ -158,6 +160,33 @@ TEST_F(TweenTest, KeysOfDifferentKindsNeverMatch) {
   EXPECT_TRUE(tweens.IsTweening(object.GetInstanceID()));
   EXPECT_TRUE(tweens.IsTweening(object.transform()));  // a transform stands for its object
   EXPECT_EQ(tweens.Kill(object.GetInstanceID()), 1);
+}
+
+engine::Routine WaitAFrame() { co_await engine::NextFrame(); }
+
+// A routine's handle keys its tweens; a later routine that the allocator places where an
+// ended one lived is another key.
+TEST_F(TweenTest, ARoutineHandleKeysOnlyItsOwnRoutinesTweens) {
+  const void* oldAddress = nullptr;
+  {
+    engine::RoutineHandle old = hooks.StartRoutine(WaitAFrame());
+    oldAddress = old.Identity();
+    Value(1, 1).SetId(old);
+    hooks.StopRoutine(old);
+  }
+  driver.Step();  // the ended routine is let go
+  std::vector<engine::RoutineHandle> fresh;
+  for (int i = 0; i < 64 && (fresh.empty() || fresh.back().Identity() != oldAddress); ++i)
+    fresh.push_back(hooks.StartRoutine(WaitAFrame()));
+  if (fresh.back().Identity() != oldAddress) GTEST_SKIP() << "this allocator never reuses the routine's memory";
+  const engine::RoutineHandle& reused = fresh.back();
+
+  EXPECT_FALSE(tweens.IsTweening(reused));
+  EXPECT_EQ(tweens.Kill(reused), 0);
+  float other = 0;
+  tweens.To<float>(nullptr, [&] { return other; }, [&](float v) { other = v; }, 1, 1).SetId(reused);
+  EXPECT_EQ(tweens.Kill(reused), 1);
+  EXPECT_EQ(tweens.ActiveCount(), 1) << "the old routine's tween lives on";
 }
 
 TEST_F(TweenTest, ACallbackMayKillItsOwnTween) {

@@ -25,6 +25,50 @@ TEST_F(EventSystemTest, APressThatLeavesTheButtonEndsOnItWithoutAClick) {
   EXPECT_EQ(TakeLog(), (Log{"button:up", "button:endDrag"})) << "up goes to the pressed object; no click";
 }
 
+// Two fingers on two buttons: each press, release and click stays with its own finger,
+// whichever lifts first and wherever it lifts.
+TEST_F(EventSystemTest, TwoFingersOnTwoButtonsEachKeepTheirOwnPress) {
+  Button("left", {100, 100, 200, 100});
+  Button("right", {500, 100, 200, 100});
+  input.TouchDown(0, {150, 150});
+  input.TouchDown(1, {550, 150});
+  driver.Step();
+  EXPECT_EQ(TakeLog(), (Log{"left:down", "right:down"}));
+  Move({553, 154}, 1);  // a jitter of the second finger, under the drag threshold
+  EXPECT_EQ(TakeLog(), Log{});
+  Up({150, 150}, 0);
+  EXPECT_EQ(TakeLog(), (Log{"left:up", "left:click", "left:exit"})) << "the right button is still held";
+  Up({553, 154}, 1);
+  EXPECT_EQ(TakeLog(), (Log{"right:up", "right:click", "right:exit"}));
+
+  // Crossed: each finger lifts over the other's button; neither clicks, and each button
+  // hears only the exit of the finger that lifts off it.
+  input.TouchDown(0, {150, 150});
+  input.TouchDown(1, {550, 150});
+  driver.Step();
+  TakeLog();
+  input.TouchMove(0, {550, 160});
+  input.TouchMove(1, {150, 160});
+  driver.Step();
+  EXPECT_EQ(TakeLog(), (Log{"left:exit", "left:beginDrag", "left:drag", "right:exit", "right:beginDrag", "right:drag"}));
+  input.TouchUp(0, {550, 160});
+  input.TouchUp(1, {150, 160});
+  driver.Step();
+  EXPECT_EQ(TakeLog(), (Log{"left:up", "left:endDrag", "right:exit", "right:up", "right:endDrag", "left:exit"}));
+
+  // The first finger lifts and comes down again while the second holds on; fingers
+  // lifting in one frame go in the order they came down.
+  Down({550, 150}, 1);
+  Down({150, 150}, 0);
+  Up({150, 150}, 0);
+  Down({150, 150}, 0);
+  EXPECT_EQ(TakeLog(), (Log{"right:down", "left:down", "left:up", "left:click", "left:exit", "left:down"}));
+  input.TouchUp(0, {150, 150});
+  input.TouchUp(1, {550, 150});
+  driver.Step();
+  EXPECT_EQ(TakeLog(), (Log{"right:up", "right:click", "right:exit", "left:up", "left:click", "left:exit"}));
+}
+
 TEST_F(EventSystemTest, TheMouseFollowsTheSameRules) {
   Button("button", {100, 100, 200, 100});
   input.MouseMove({150, 150});

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/ui/rect_transform_utility.h"
+
 #include "ui_fixture.h"
 
 namespace {
@@ -105,6 +109,70 @@ TEST_F(RectTransformTest, TheTransformWritesThroughAsAnAnchoredPosition) {
   ExpectRect(box.ScreenRect(), {117, 123, 50, 50});
   EXPECT_NEAR(box.AnchoredPosition().x, 117 - 500, 1e-3f);
   EXPECT_NEAR(box.AnchoredPosition().y, 123 - 600, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::RectTransformUtility;
+
+// Screen points in a rectangle's own plane: through its placement, rotation and scale,
+// and at the canvas's scale; nothing on a world-space canvas, outside a canvas or edge-on.
+TEST_F(RectTransformTest, ScreenPointsLandInTheRectanglesOwnSpace) {
+  struct Case {
+    const char* name;
+    std::function<void(RectTransformTest&)> set;
+    Vector2 screen;
+    bool found;
+    Vector2 local;
+    bool inside;
+  };
+  auto rotate = [](Vector3 euler) {
+    return [euler](RectTransformTest& f) { f.panel.transform().SetLocalRotation(engine::Quaternion::Euler(euler)); };
+  };
+  const Case cases[] = {
+      {"inside", nullptr, {300, 200}, true, {200, 100}, true},
+      {"the lower left corner is in", nullptr, {100, 100}, true, {0, 0}, true},
+      {"the upper right corner is out", nullptr, {500, 300}, true, {400, 200}, false},
+      {"left of it", nullptr, {99, 150}, true, {-1, 50}, false},
+      {"turned a quarter about z", rotate({0, 0, 90}), {50, 150}, true, {50, 50}, true},
+      {"turned, what was inside is out", rotate({0, 0, 90}), {300, 200}, true, {100, -200}, false},
+      {"scaled twice", [](RectTransformTest& f) { f.panel.transform().SetLocalScale({2, 2, 1}); }, {300, 200}, true,
+       {100, 50}, true},
+      {"a half-size screen", [](RectTransformTest& f) {
+         f.scene.screen().width = 540;
+         f.scene.screen().height = 960;
+       },
+       {150, 100}, true, {200, 100}, true},
+      {"edge-on", rotate({0, 90, 0}), {300, 200}, false, {}, false},
+      {"a world-space canvas",
+       [](RectTransformTest& f) { f.canvas.renderMode = engine::Canvas::RenderMode::WorldSpace; }, {300, 200}, false,
+       {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.transform().SetLocalRotation(engine::Quaternion::identity());
+    panel.transform().SetLocalScale({1, 1, 1});
+    scene.screen() = engine::Screen{};
+    canvas.renderMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;
+    if (c.set) c.set(*this);
+    driver.Step();
+    const RectTransform& rect = *panel.GetComponent<RectTransform>();
+    Vector2 local{-7, -7};
+    ASSERT_EQ(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, c.screen, local), c.found);
+    if (c.found) {
+      EXPECT_NEAR(local.x, c.local.x, 1e-3f);
+      EXPECT_NEAR(local.y, c.local.y, 1e-3f);
+    }
+    EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(rect, c.screen), c.inside);
+  }
+
+  GameObject& loose = scene.CreateObject("no canvas");
+  auto& rect = loose.AddComponent<RectTransform>();
+  Vector2 local;
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, {0, 0}, local));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rect, {0, 0}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/ui/canvas_group.h"
 #include "ui_fixture.h"
@@ -102,6 +103,33 @@ TEST_F(UiTweensTest, TheyAreKilledByTheirComponentAndDieWithIt) {
   EXPECT_FALSE(groupFade.IsActive());
   EXPECT_FALSE(move.IsActive());
   driver.Step();  // nothing writes to what is gone
+}
+
+// A rectangle is its object's transform: whichever of the three a tween is keyed to or
+// targets, each of them finds and kills it.
+TEST_F(UiTweensTest, ARectangleItsTransformAndItsObjectAreOneKey) {
+  struct Way {
+    const char* name;
+    std::function<engine::TweenId(UiTweensTest&)> key;
+  };
+  const Way ways[] = {
+      {"rectangle", [](UiTweensTest& f) { return engine::TweenId(f.rect); }},
+      {"transform", [](UiTweensTest& f) { return engine::TweenId(f.box.transform()); }},
+      {"object", [](UiTweensTest& f) { return engine::TweenId(f.box); }},
+  };
+  float v = 0;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::vector<engine::Tween> started = {
+        engine::MoveAnchored(tweens, rect, {500, 500}, 1),
+        tweens.Scale(box.transform(), 2, 1),
+        tweens.To<float>(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1, 1).SetId(rect),
+        tweens.To<float>(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1, 1).SetId(box.transform()),
+    };
+    EXPECT_TRUE(tweens.IsTweening(way.key(*this)));
+    EXPECT_EQ(tweens.Kill(way.key(*this)), 4);
+    for (const engine::Tween& t : started) EXPECT_FALSE(t.IsActive());
+  }
 }
 
 }  // namespace

@@ -206,12 +206,15 @@ TEST_F(ItemTest, AScaleIsReachedExactlyWithTheTargetAndAZeroScaleKeepsIt) {
 }
 
 TEST_F(ItemTest, ADestroyedItemNeverCallsBackAndACallbackMayDestroyItsItem) {
-  engine::Ref<BackpackItem> gone = &Item("gone");
-  gone->MoveWorld({4, 0, 0}, 0.5f, kKeepScale, true, Note("never"));
-  h.Step();
-  gone->DestroyItem();
-  h.Step(6);
-  EXPECT_EQ(gone.Get(), nullptr);
+  // Destroyed early in the flight, and in the frame whose step would call back (the 6th).
+  for (int stepsBefore : {1, 4}) {
+    engine::Ref<BackpackItem> gone = &Item("gone");
+    gone->MoveWorld({4, 0, 0}, 0.5f, kKeepScale, true, Note("never"));
+    h.Step(stepsBefore);
+    gone->DestroyItem();
+    h.Step(6);
+    EXPECT_EQ(gone.Get(), nullptr);
+  }
 
   // As paying does: the arrival pays and destroys the item, inside the flight's last step.
   engine::Ref<BackpackItem> paid = &Item("paid");

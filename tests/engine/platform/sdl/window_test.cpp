@@ -475,16 +475,30 @@ TEST_F(GameTest, SigtermEndsTheRunNormally) {
   pid_t pid = 0;
   ASSERT_EQ(posix_spawn(&pid, HH_GAME, &actions, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
-  // Wait until it runs its frames.
-  for (int i = 0; i < 200 && Read(out).find("Window:") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(pid, SIGTERM);
+  // Ready once the window is open: the display layer then turns SIGTERM into a quit,
+  // which the loop takes in its next frame.
   int status = 0;
+  bool exited = false, ready = false;
+  for (auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+       !ready && !exited && std::chrono::steady_clock::now() < limit;) {
+    ready = Read(out).find("Window:") != std::string::npos;
+    exited = !ready && waitpid(pid, &status, WNOHANG) == pid;
+    if (!ready && !exited) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!ready && !exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ready) << (exited ? "the game ended before its window opened: " : "no window after two minutes: ")
+                     << Read(out);
+  kill(pid, SIGTERM);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << Read(out);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(Read(out).find("Ran "), std::string::npos) << Read(out);
+  const std::string text = Read(out);
+  const size_t ran = text.find("Ran ");
+  ASSERT_NE(ran, std::string::npos) << text;
+  EXPECT_GE(std::atoi(text.c_str() + ran + 4), 1) << "the frame that took the quit ran: " << text;
 }
 
 }  // namespace
