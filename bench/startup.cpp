@@ -1,6 +1,6 @@
-// The game's start as a whole process: each repetition runs the executable afresh and
-// times it from the spawn to the "frame 0:" line that --stats prints once the first
-// frame is done (headless: stepped; window: swapped). Its whole run, to its exit after
+// The game's start as a whole process: each repetition runs the executable afresh on
+// the sandbox scene and times it from the spawn to the "frame 0:" line that --stats
+// prints once the first frame is done (headless: stepped; window: swapped). Its whole run, to its exit after
 // that frame, is the "process_ms" counter. Run with repetitions and read the min and
 // median:
 //
@@ -9,6 +9,8 @@
 // The window runs need a display (xvfb-run -a does); without one they are skipped. The
 // "no_shader_cache" run keeps Mesa from its on-disk cache of compiled shaders, which is
 // what a machine's very first start meets. Goals: headless <= 50 ms, window <= 300 ms.
+// BM_Start_Headless_Level is the default scene, a level, whose first frame also builds
+// its navigation mesh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -97,16 +99,18 @@ bool HasDisplay() {
   return display && *display;
 }
 
-void BM_Start_Headless(benchmark::State& state) { Measure(state, {"--headless"}, {}); }
+void BM_Start_Headless(benchmark::State& state) { Measure(state, {"--headless", "--scene", "sandbox"}, {}); }
+
+void BM_Start_Headless_Level(benchmark::State& state) { Measure(state, {"--headless", "--scene", "level"}, {}); }
 
 void BM_Start_Window(benchmark::State& state) {
   if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run -a)");
-  Measure(state, {}, {"SDL_AUDIODRIVER=dummy"});
+  Measure(state, {"--scene", "sandbox"}, {"SDL_AUDIODRIVER=dummy"});
 }
 
 void BM_Start_Window_NoShaderCache(benchmark::State& state) {
   if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run -a)");
-  Measure(state, {}, {"SDL_AUDIODRIVER=dummy", "MESA_SHADER_CACHE_DISABLE=true"});
+  Measure(state, {"--scene", "sandbox"}, {"SDL_AUDIODRIVER=dummy", "MESA_SHADER_CACHE_DISABLE=true"});
 }
 
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -114,6 +118,11 @@ double Least(const std::vector<double>& v) { return *std::min_element(v.begin(),
 }  // namespace
 
 BENCHMARK(BM_Start_Headless)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_Start_Headless_Level)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
 BENCHMARK(BM_Start_Window)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_Start_Window_NoShaderCache)
     ->UseManualTime()
