@@ -34,7 +34,7 @@ void Scene::Register(GameObject& o, Transform* parent) {
   if (atEnd) {
     o.sceneRank_ = nextRank_++;
   } else {
-    orderDirty_ = true;
+    o.rankStale_ = true;  // a new object has nothing in the per-frame lists yet
   }
   if (Building()) {
     o.constructing_ = true;
@@ -268,7 +268,10 @@ void Scene::RunStarts() {
   }
   pendingStart_ = std::move(keep);
   if (batch.empty()) return;
-  for (Component* c : batch) c->order_ = c->ExecutionOrder();
+  for (Component* c : batch) {
+    c->order_ = c->ExecutionOrder();
+    if (c->gameObject_->rankStale_) orderDirty_ = true;
+  }
   RefreshOrder();
   std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) {
     return Before(a->order_, a->gameObject_->sceneRank_, a->sequence_, b->order_, b->gameObject_->sceneRank_,
@@ -291,6 +294,8 @@ void Scene::RunStarts() {
 
 void Scene::InsertStarted(std::vector<Component*>& started) {
   if (started.empty()) return;
+  for (Component* c : started)
+    if (c->gameObject_->rankStale_) orderDirty_ = true;
   RefreshOrder();  // a Start may have moved things
   std::vector<Entry> fresh;
   fresh.reserve(started.size());
@@ -309,6 +314,30 @@ void Scene::InsertStarted(std::vector<Component*>& started) {
     list->insert(list->end(), fresh.begin(), fresh.end());
     std::inplace_merge(list->begin(), list->begin() + middle, list->end(), before);
   }
+}
+
+void Scene::NoteHierarchyChanged(Transform& moved) {
+  if (orderDirty_) return;
+  // Walk what moved: a component of the per-frame lists among it needs the lists laid
+  // out again; otherwise only these objects' ranks go stale.
+  rankStack_.assign(1, &moved);
+  std::vector<GameObject*> stale;
+  while (!rankStack_.empty()) {
+    Transform* t = rankStack_.back();
+    rankStack_.pop_back();
+    for (const auto& owned : t->owner_->components_) {
+      const Component& c = *owned;
+      if (c.destroyed_) continue;
+      if (c.pendingStart_ || (c.listed_ && !(c.noUpdate_ && c.noLateUpdate_ && c.noFixedUpdate_))) {
+        orderDirty_ = true;
+        rankStack_.clear();
+        return;
+      }
+    }
+    stale.push_back(t->owner_);
+    for (Transform* child : t->children_) rankStack_.push_back(child);
+  }
+  for (GameObject* o : stale) o->rankStale_ = true;
 }
 
 void Scene::RefreshOrder() {
@@ -336,6 +365,7 @@ void Scene::RefreshOrder() {
     rankStack_.pop_back();
     GameObject& o = *t->owner_;
     o.sceneRank_ = rank;
+    o.rankStale_ = false;
     for (const auto& owned : o.components_) {
       Component* c = owned.get();
       if (!c->listed_ || c->destroyed_) continue;

@@ -175,7 +175,8 @@ class Scene {
   void RunList(std::vector<Entry>& list, Callback which);
   void RunPhase(Phase phase);
   void InsertStarted(std::vector<Component*>& started);
-  void NoteHierarchyChanged() { orderDirty_ = true; }
+  // `moved` was re-parented or reordered among its siblings.
+  void NoteHierarchyChanged(Transform& moved);
   void RefreshOrder();
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
@@ -199,9 +200,13 @@ class Scene {
   std::vector<Entry> updates_, lateUpdates_, fixedUpdates_;
   bool listsDirty_ = false;
   // Scene order: objects carry a rank, their place in a depth-first walk of the roots.
-  // A new object at the end of the scene takes the next rank; any other change to the
-  // hierarchy sets orderDirty_, and the next per-frame list walks the scene once to
-  // rank it afresh and lay the lists out again. Frames that change nothing pay nothing.
+  // A new object at the end of the scene takes the next rank. A change to the hierarchy
+  // that moves a component of the per-frame lists sets orderDirty_, and the next
+  // per-frame list walks the scene once to rank it afresh and lay the lists out again.
+  // Moving (or creating elsewhere) objects with nothing in the lists leaves the lists'
+  // order right: only those objects' ranks go stale, and a component that starts on one
+  // of them has the scene ranked afresh first. Frames that change nothing pay nothing;
+  // an item flying from the ground into a backpack costs its own few objects.
   bool orderDirty_ = false;
   uint32_t nextRank_ = 0;
   std::vector<Transform*> rankStack_;

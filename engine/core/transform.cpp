@@ -120,7 +120,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   oldList.erase(std::find(oldList.begin(), oldList.end(), this));
   parent_ = parent;
   SiblingList().push_back(this);
-  owner_->scene().NoteHierarchyChanged();
+  owner_->scene().NoteHierarchyChanged(*this);
 
   if (worldPositionStays) {
     Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::one();
@@ -157,7 +157,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  if (index != from) owner_->scene().NoteHierarchyChanged();
+  if (index != from) owner_->scene().NoteHierarchyChanged(*this);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }

@@ -264,6 +264,24 @@ const SceneOrderCase kSceneOrderCases[] = {
        s.CreateObject("n", &Obj(s, "a").transform()).AddComponent<Recorder>(&j, "n");
      },
      Lines{"a", "b", "c"}, Lines{"a", "n", "b", "c"}},
+    // Objects with nothing that runs per frame move without the scene being ranked
+    // again; what later runs on them still finds its place.
+    {"EmptyObjectMovedFirstThenDressed", Three,
+     [](Scene& s, Journal& j) {
+       GameObject& m = s.CreateObject("m");
+       m.transform().SetAsFirstSibling();
+       m.AddComponent<Recorder>(&j, "m");
+     },
+     Lines{"a", "b", "c"}, Lines{"m", "a", "b", "c"}},
+    {"EmptyObjectCreatedUnderAnEarlierOneThenDressed", Three,
+     [](Scene& s, Journal& j) {
+       GameObject& n = s.CreateObject("n", &Obj(s, "b").transform());
+       GameObject& item = s.CreateObject("item");
+       item.transform().SetParent(&Obj(s, "a").transform());
+       n.AddComponent<Recorder>(&j, "n");
+       item.AddComponent<Recorder>(&j, "item");
+     },
+     Lines{"a", "b", "c"}, Lines{"a", "item", "b", "n", "c"}},
     {"ExecutionOrderFirst",
      [](Scene& s, Journal& j) {
        GameObject& root = s.CreateObject("root");

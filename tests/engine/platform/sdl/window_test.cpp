@@ -37,6 +37,14 @@
 #include "tests/engine/platform/sdl/window_fixture.h"
 #include "util/developer_menu.h"
 #include "art/palette.h"
+#include "game/characters/character.h"
+#include "game/characters/player_controller.h"
+#include "game/flow/levels_generator.h"
+#include "game/flow/level.h"
+#include "game/buildings/building.h"
+#include "game/buildings/price_tag.h"
+#include "scene/level_loader.h"
+#include "scene/level_scene.h"
 #include "scene/sandbox.h"
 #include "scene/sandbox_runner.h"
 
@@ -252,6 +260,51 @@ TEST_F(WindowTest, TheSandboxShowsItsCharacterInItsTeamColourAndItsCounter) {
   // The counter "N / 120" in white below the title (rows 20 to 60), at the top left.
   auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
   EXPECT_GT(Count(p, 60, 70, 220, 100, white), 100);
+}
+
+// A level in play: the player's character in its blue, its team's territory tinting the
+// grass round its tower and not beyond, a building's price tag on its white panel, and
+// the whole island in few draw calls.
+TEST_F(WindowTest, ALevelInPlayShowsTheTeamsTerritoryAndPriceTagsInFewDrawCalls) {
+  ASSERT_NO_FATAL_FAILURE(Open(360, 640));
+  const char* source = std::getenv("HH_SOURCE_DIR");
+  auto game = haulhold::LoadGameData(std::filesystem::path(source ? source : ".") / "assets");
+  ASSERT_TRUE(game) << game.error.Line();
+  std::string error;
+  ASSERT_TRUE(haulhold::BuildLevelScene(scene(), *game.data, {"meadow", true}, error)) << error;
+  engine::gl::Pixels p;
+  for (int i = 0; i < 90; ++i) p = Frame();
+
+  auto* player = haulhold::PlayerController::Inctance()->Player();
+  Vector2 at = OnScreen(scene(), player->transform().Position() + Vector3{0, 1, 0});
+  int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+  Color team = haulhold::FractionColor(0);
+  auto blue = [&](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 30 && team.b > team.r; };
+  EXPECT_GT(Count(p, x - 30, y - 40, x + 30, y + 30, blue), 150) << "around " << at.x << ", " << at.y;
+
+  // Grass under the blue disc turns teal; plain grass is far greener than blue.
+  auto tinted = [](Rgb c) { return c.b > c.r + 40 && c.b * 10 > c.g * 8; };
+  // Patches of 24 x 24 pixels; items lying about cover a little of each.
+  auto patch = [&](Vector3 world) {
+    Vector2 s = OnScreen(scene(), world);
+    int px = static_cast<int>(s.x), py = static_cast<int>(s.y);
+    return Count(p, px - 12, py - 12, px + 12, py + 12, tinted);
+  };
+  // The tower stands at (0, -20) with a disc of radius 8 at its first level.
+  EXPECT_GT(patch({3, 0, -14}), 24 * 24 / 2) << "inside the disc, 6.7 from the tower";
+  EXPECT_LT(patch({3, 0, -9}), 24 * 24 / 10) << "beyond it, 11.4 away";
+
+  // The tower's tag asks for its price on a white panel.
+  haulhold::Building* tower = nullptr;
+  for (const auto& b : haulhold::LevelsGenerator::Instance()->CurrentLevel()->Buildings())
+    if (b->id == "meadow-tower-blue") tower = b.Get();
+  ASSERT_NE(tower, nullptr);
+  Vector2 tag = OnScreen(scene(), tower->PriceTag()->transform().Position() + Vector3{0, 0.8f, 0});
+  auto white = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+  int tx = static_cast<int>(tag.x), ty = static_cast<int>(tag.y);
+  EXPECT_GT(Count(p, tx - 20, ty - 15, tx + 20, ty + 15, white), 300) << "at " << tag.x << ", " << tag.y;
+
+  EXPECT_LE(driver->LastFrame().draw.drawCalls, 64);
 }
 
 TEST_F(WindowTest, RingsShowTheirSectorAndTerritoriesTheirBands) {
