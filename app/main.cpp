@@ -12,7 +12,9 @@
 #include "app/frame_report.h"
 #include "app/levels_command.h"
 #include "app/save_commands.h"
+#include "app/startup_report.h"
 #include "app/scenes/scene_catalog.h"
+#include "art/art_library.h"
 #include "scene/level_scene.h"
 #include "scene/sandbox_runner.h"
 #include "engine/core/format.h"
@@ -54,6 +56,18 @@ bool BuildScene(engine::Scene& scene, const Options& options) {
   return false;
 }
 
+bool ReportsStartup(const Options& options) { return options.stats || options.verbose; }
+
+// The scene's build, with what making its art took.
+void LapSceneBuild(haulhold::app::StartupReport& startup, engine::Scene& scene) {
+  std::string art;
+  if (const auto* library = scene.FindModule<haulhold::ArtLibrary>()) {
+    haulhold::ArtLibrary::Cost made = library->Made();
+    art = engine::Format("of which the art: {0} recipes, {1:F1} ms", made.recipes, made.milliseconds);
+  }
+  startup.Lap("scene build", art);
+}
+
 // A level played to its end stops the run; the line says how it ended.
 const haulhold::LevelSession* Session() { return haulhold::LevelSession::Instance(); }
 bool LevelOver() { return Session() && Session()->Finished().has_value(); }
@@ -67,7 +81,7 @@ void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   if (LevelOver()) std::printf("%s\n", Session()->ResultLine().c_str());
 }
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
   engine::headless::DriverConfig config;
   config.deltaTime = 1.0 / 60.0;
   config.scene.seed = options.seed.value_or(0);
@@ -76,10 +90,13 @@ int RunHeadless(const Options& options) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   engine::headless::Driver driver(config);
+  startup.Lap("headless scene");
   // Real glyphs where the font is installed, so layouts match the window's.
   if (auto fonts = engine::FontFamily::LoadDejaVuSans(); fonts.IsLoaded())
     driver.scene().Module<engine::UiModule>().SetTextMeasurer(std::make_shared<engine::FontTextMeasurer>(fonts));
+  startup.Lap("fonts");
   if (!BuildScene(driver.scene(), options)) return 2;
+  LapSceneBuild(startup, driver.scene());
   // A level runs to its end (twenty minutes of game time at most); other scenes ten seconds.
   const bool untilTheEnd = options.frames <= 0;
   int frames = untilTheEnd ? 60 * 60 * 20 : options.frames;
@@ -91,6 +108,7 @@ int RunHeadless(const Options& options) {
     if (untilTheEnd && i >= 600 && !Session()) break;
     auto stepBegin = std::chrono::steady_clock::now();
     driver.Step();
+    if (i == 0) startup.Lap("first frame");
     if (options.stats) {
       haulhold::app::FrameLine line;
       line.frame = i;
@@ -100,6 +118,7 @@ int RunHeadless(const Options& options) {
       line.drawCalls = driver.scene().Module<engine::RenderWorld>().Stats().batches;
       report.Add(line, false);
     }
+    if (i == 0 && ReportsStartup(options)) startup.Print();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (options.stats) report.PrintSummary(false);
@@ -107,7 +126,30 @@ int RunHeadless(const Options& options) {
   return 0;
 }
 
-int RunWindow(const Options& options) {
+// The window's own steps, each shader program under its step.
+void AddWindowSteps(haulhold::app::StartupReport& startup, const engine::sdl::Driver& driver) {
+  for (const engine::sdl::StartupStep& step : driver.StartupSteps()) {
+    startup.Add(step.name, step.milliseconds);
+    if (step.name != "shader programs") continue;
+    for (const engine::gl::ProgramTiming& p : driver.ProgramTimings())
+      startup.Note(engine::Format("{0}: {1:F1} ms (compile {2:F1}, link {3:F1}, check {4:F1})", p.name,
+                                  p.Milliseconds(), p.compileMilliseconds, p.linkMilliseconds,
+                                  p.checkMilliseconds));
+  }
+  startup.Lap("the rest of opening the window");
+}
+
+void LapFirstFrame(haulhold::app::StartupReport& startup, const engine::sdl::FrameTiming& t) {
+  startup.Skip(t.waitMilliseconds);
+  startup.Lap("first frame",
+              engine::Format("scene step {0:F1} ms; drawing the scene {1:F1} ms, of which inside GL draw calls {2:F1} "
+                             "ms; the developer views {3:F1} ms; swap {4:F1} ms",
+                             t.stepMilliseconds - t.buildMilliseconds, t.draw.cpuMilliseconds,
+                             t.draw.drawCallMilliseconds, t.buildMilliseconds - t.draw.cpuMilliseconds,
+                             t.swapMilliseconds));
+}
+
+int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
   engine::sdl::DriverConfig config;
   config.title = "Haulhold";
   config.width = options.width;
@@ -130,22 +172,33 @@ int RunWindow(const Options& options) {
     std::printf("No window (%s): running headless, the game playing itself.\n", error.c_str());
     Options headless = options;
     headless.autoplay = true;
-    return RunHeadless(headless);
+    startup.Lap("looking for a window");
+    return RunHeadless(headless, startup);
   }
+  AddWindowSteps(startup, *driver);
   if (!BuildScene(driver->scene(), options)) return 2;
+  LapSceneBuild(startup, driver->scene());
 
   haulhold::app::FrameReport report;
   auto begin = std::chrono::steady_clock::now();
   if (options.screenshot) {
     int frames = std::max(options.frames, 1);
-    for (int i = 0; i + 1 < frames; ++i) driver->Step();
+    for (int i = 0; i + 1 < frames; ++i) {
+      driver->Step();
+      if (i == 0) LapFirstFrame(startup, driver->LastFrame());
+    }
     engine::gl::Pixels pixels = driver->StepAndCapture();
+    if (frames == 1) LapFirstFrame(startup, driver->LastFrame());
+    if (ReportsStartup(options)) startup.Print();
     if (!engine::gl::WritePng(pixels, *options.screenshot)) return 1;
     std::printf("Wrote a %d x %d screenshot to %s.\n", pixels.width, pixels.height,
                 options.screenshot->string().c_str());
   } else {
     double overAt = -1;
     driver->Run(options.frames, [&](const engine::sdl::FrameTiming& t) {
+      bool first = driver->FramesRun() == 1;
+      if (first) LapFirstFrame(startup, t);
+      if (first && ReportsStartup(options)) startup.Print();
       // A level's end shows for two seconds, then the window closes.
       if (LevelOver() && overAt < 0) overAt = driver->scene().time().realtimeSinceStartup;
       if (overAt >= 0 && driver->scene().time().realtimeSinceStartup - overAt > 2) driver->RequestQuit();
@@ -172,6 +225,7 @@ int RunWindow(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  haulhold::app::StartupReport startup;
   std::vector<std::string> args(argv + 1, argv + argc);
   haulhold::app::ParseResult parsed = haulhold::app::ParseCommandLine(args);
   if (!parsed.error.empty()) {
@@ -209,5 +263,6 @@ int main(int argc, char** argv) {
   std::optional<engine::FolderLock> lock =
       haulhold::app::LockForGame(engine::DataFolder::Resolve(options.dataDir, haulhold::app::kDataFolderName), &refused);
   if (refused) return 1;
-  return options.headless ? RunHeadless(options) : RunWindow(options);
+  startup.Lap("command line and the data folder's lock");
+  return options.headless ? RunHeadless(options, startup) : RunWindow(options, startup);
 }

@@ -28,6 +28,10 @@ class AudioBackend {
 
   virtual ~AudioBackend() = default;
 
+  // Gets `clip` ready so that starting it later has nothing left to do: a device
+  // uploads it (a deferred clip's samples are made for that). Without a device there is
+  // nothing to do.
+  virtual void Prepare(const std::shared_ptr<const AudioClip>& clip) { (void)clip; }
   // Starts `clip` `offset` seconds in. False when every voice is busy or the device refused.
   virtual bool Start(VoiceId id, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                      double offset) = 0;

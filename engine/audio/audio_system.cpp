@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -29,6 +31,17 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   }
   backend_ = std::move(backend);
   backend_->SetMasterGain(masterVolume_);
+  std::erase_if(prepared_, [](const std::weak_ptr<const AudioClip>& c) { return c.expired(); });
+  for (const auto& weak : prepared_)
+    if (auto clip = weak.lock()) backend_->Prepare(clip);
+}
+
+void AudioSystem::Prepare(std::shared_ptr<const AudioClip> clip) {
+  if (!clip) return;
+  bool known = std::any_of(prepared_.begin(), prepared_.end(),
+                           [&](const std::weak_ptr<const AudioClip>& c) { return c.lock() == clip; });
+  if (!known) prepared_.push_back(clip);
+  backend_->Prepare(clip);
 }
 
 VoiceId AudioSystem::Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings, double offset) {

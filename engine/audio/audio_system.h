@@ -3,6 +3,7 @@
 // frame in the render phase, after the late callbacks. It starts with the null backend
 // (headless runs stay silent and repeatable); the desktop asks for a device.
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/openal_backend.h"
@@ -25,6 +26,11 @@ class AudioSystem : public SceneModule {
   float MasterVolume() const { return masterVolume_; }
   void SetMasterVolume(float volume);
 
+  // Hands `clip` to the backend ahead of its first play (a device uploads it, making a
+  // deferred clip's samples; the null backend does nothing). The clips handed over stay
+  // known, weakly, so a device opened later gets them too.
+  void Prepare(std::shared_ptr<const AudioClip> clip);
+
   // Starts a voice on the backend; 0 when it cannot play (every voice busy: one warning
   // per scene). Ids are never reused within the scene, whatever the backend.
   VoiceId Start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings, double offset);
@@ -34,6 +40,7 @@ class AudioSystem : public SceneModule {
   float masterVolume_ = 1;
   VoiceId nextVoice_ = 1;
   bool warnedBusy_ = false;
+  std::vector<std::weak_ptr<const AudioClip>> prepared_;
 };
 
 }  // namespace engine

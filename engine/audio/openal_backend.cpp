@@ -231,6 +231,12 @@ std::vector<float> OpenAlBackend::RenderSamples(int frames) {
   return out;
 }
 
+void OpenAlBackend::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+  if (!clip) return;
+  state_->MakeCurrent();
+  state_->BufferFor(clip);
+}
+
 bool OpenAlBackend::Start(VoiceId id, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                           double offset) {
   State& s = *state_;

@@ -34,6 +34,7 @@ class OpenAlBackend : public AudioBackend {
   // Clips uploaded and still held by someone.
   int BufferCount() const;
 
+  void Prepare(const std::shared_ptr<const AudioClip>& clip) override;
   bool Start(VoiceId id, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
              double offset) override;
   void Configure(VoiceId id, const VoiceSettings& settings) override;

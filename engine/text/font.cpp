@@ -26,7 +26,15 @@ std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file) {
     Log::Error(Format("Font '{0}': the file cannot be read.", file.string()));
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: a face is most of a megabyte, too much to take a character at a time.
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    Log::Error(Format("Font '{0}': the file cannot be read.", file.string()));
+    return nullptr;
+  }
   return FromBytes(std::move(bytes), file.string());
 }
 

@@ -1,5 +1,7 @@
 #include "art/art_library.h"
 
+#include <chrono>
+
 #include "art/buildings.h"
 #include "art/characters.h"
 #include "art/island.h"
@@ -9,6 +11,7 @@
 #include "art/sounds.h"
 #include "art/sprites.h"
 #include "art/tower.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/render/render_settings.h"
@@ -19,86 +22,157 @@ using Type = CurrencyType;
 
 ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
   // Meshes.
-  AddMesh(BuildIslandMesh({}));
-  AddMesh(BuildWaterMesh(600));
-  for (auto* build : {BuildTreeMesh, BuildPineMesh, BuildRockMesh, BuildBushMesh, BuildWoodMesh, BuildStoneMesh,
-                      BuildBrickMesh, BuildCharacterBodyMesh, BuildCharacterHeadMesh, BuildCharacterFaceMesh,
-                      BuildCharacterArmMesh, BuildCharacterLegMesh, BuildBuildingRuinsMesh, BuildTowerRuinsMesh,
-                      BuildTerritoryDiscMesh})
-    AddMesh(build());
-  for (int level = 0; level <= kBuildingTopModel; ++level)
-    for (ModelMeshes m : {BuildBuildingModel(level), BuildTowerModel(level)}) {
-      AddMesh(m.neutral);
-      if (m.team) AddMesh(m.team);
+  Plan(meshes_, {"island"}, [this] { PutMesh(BuildIslandMesh({})); });
+  Plan(meshes_, {"water"}, [this] { PutMesh(BuildWaterMesh(600)); });
+  struct Single {
+    const char* name;
+    std::shared_ptr<engine::Mesh> (*build)();
+  };
+  const Single singles[] = {{"tree", BuildTreeMesh},
+                            {"pine", BuildPineMesh},
+                            {"rock", BuildRockMesh},
+                            {"bush", BuildBushMesh},
+                            {"wood", BuildWoodMesh},
+                            {"stone", BuildStoneMesh},
+                            {"brick", BuildBrickMesh},
+                            {"character_body", BuildCharacterBodyMesh},
+                            {"character_head", BuildCharacterHeadMesh},
+                            {"character_face", BuildCharacterFaceMesh},
+                            {"character_arm", BuildCharacterArmMesh},
+                            {"character_leg", BuildCharacterLegMesh},
+                            {"building_ruins", BuildBuildingRuinsMesh},
+                            {"tower_ruins", BuildTowerRuinsMesh},
+                            {"territory_disc", BuildTerritoryDiscMesh}};
+  for (const Single& m : singles) Plan(meshes_, {m.name}, [this, build = m.build] { PutMesh(build()); });
+  auto model = [this](ModelMeshes m) {
+    PutMesh(m.neutral);
+    if (m.team) PutMesh(m.team);
+  };
+  for (int level = 0; level <= kBuildingTopModel; ++level) {
+    for (const char* kind : {"building", "tower"}) {
+      std::string name = engine::Format("{0}_{1}", kind, level);
+      bool tower = kind[0] == 't';
+      Plan(meshes_, {name, name + "_team"},
+           [model, tower, level] { model(tower ? BuildTowerModel(level) : BuildBuildingModel(level)); });
     }
-  ModelMeshes lot = BuildLotModel();
-  AddMesh(lot.neutral);
-  AddMesh(lot.team);
+  }
+  Plan(meshes_, {"building_lot", "building_lot_team"}, [model] { model(BuildLotModel()); });
 
   // Sprites, and their textures under the same names.
-  for (auto* make : {MakeRingSprite, MakeCoinSprite, MakeGemSprite, MakeButtonSprite, MakeRoundButtonSprite,
-                     MakePillSprite, MakeKnobSprite, MakePanelSprite, MakePuffSprite, MakeShadowSprite})
-    AddSprite(make());
-  for (Type t : {Type::Wood, Type::Stone, Type::Brick}) AddSprite(MakeCurrencySprite(t));
+  struct Picture {
+    const char* name;
+    std::shared_ptr<const engine::Sprite> (*make)();
+  };
+  const Picture pictures[] = {{"ring", MakeRingSprite},          {"coin", MakeCoinSprite},
+                              {"gem", MakeGemSprite},            {"button", MakeButtonSprite},
+                              {"button_round", MakeRoundButtonSprite}, {"pill", MakePillSprite},
+                              {"knob", MakeKnobSprite},          {"panel", MakePanelSprite},
+                              {"puff", MakePuffSprite},          {"shadow", MakeShadowSprite}};
+  for (const Picture& p : pictures) Plan(sprites_, {p.name}, [this, make = p.make] { PutSprite(make()); });
+  const std::pair<const char*, Type> icons[] = {
+      {"icon_wood", Type::Wood}, {"icon_stone", Type::Stone}, {"icon_brick", Type::Brick}};
+  for (auto [name, type] : icons) Plan(sprites_, {name}, [this, t = type] { PutSprite(MakeCurrencySprite(t)); });
 
   // Materials: one per role.
-  const ArtTheme& theme = ArtThemes().front();
-  AddMaterial(MakeSkyMaterial(theme));
-  AddMaterial(MakeWaterMaterial(theme));
-  for (const char* role : {"ground", "environment", "items", "buildings"}) AddMaterial(MakeLitMaterial(role));
-  for (int f = 0; f < kFractionCount; ++f) {
-    auto m = MakeLitMaterial(engine::Format("fraction_{0}", f), kFractionColors[f]);
-    fractionMaterials_.push_back(m);
-    AddMaterial(m);
-  }
-  AddMaterial(MakeRingMaterial(GetTexture("ring")));
-  AddMaterial(MakeTerritoryMaterial());
-  auto sprite = std::make_shared<engine::Material>("sprite");
-  sprite->SetName("sprite");
-  sprite->SetColor("_Color", engine::Color::white());
-  AddMaterial(sprite);
-  AddMaterial(MakeTexturedMaterial("shadow", "sprite", GetTexture("shadow")));
-  AddMaterial(MakeTexturedMaterial("smoke", "particle", GetTexture("puff")));
+  Plan(materials_, {"sky"}, [this] { PutMaterial(MakeSkyMaterial(ArtThemes().front())); });
+  Plan(materials_, {"water"}, [this] { PutMaterial(MakeWaterMaterial(ArtThemes().front())); });
+  for (const char* role : {"ground", "environment", "items", "buildings"})
+    Plan(materials_, {role}, [this, role] { PutMaterial(MakeLitMaterial(role)); });
+  std::vector<std::string> fractions;
+  for (int f = 0; f < kFractionCount; ++f) fractions.push_back(engine::Format("fraction_{0}", f));
+  Plan(materials_, fractions, [this] {
+    for (int f = 0; f < kFractionCount; ++f) {
+      auto m = MakeLitMaterial(engine::Format("fraction_{0}", f), kFractionColors[f]);
+      fractionMaterials_.push_back(m);
+      PutMaterial(m);
+    }
+  });
+  Plan(materials_, {"ring"}, [this] { PutMaterial(MakeRingMaterial(GetTexture("ring"))); });
+  Plan(materials_, {"territory"}, [this] { PutMaterial(MakeTerritoryMaterial()); });
+  Plan(materials_, {"sprite"}, [this] {
+    auto sprite = std::make_shared<engine::Material>("sprite");
+    sprite->SetName("sprite");
+    sprite->SetColor("_Color", engine::Color::white());
+    PutMaterial(sprite);
+  });
+  Plan(materials_, {"shadow"}, [this] { PutMaterial(MakeTexturedMaterial("shadow", "sprite", GetTexture("shadow"))); });
+  Plan(materials_, {"smoke"}, [this] { PutMaterial(MakeTexturedMaterial("smoke", "particle", GetTexture("puff"))); });
 
-  // Sounds.
+  // Sounds: the clips at once (their samples wait), handed to the scene's sound device.
+  engine::AudioSystem* audio = scene.FindModule<engine::AudioSystem>();
   for (auto* make : {SynthesizeCoins, SynthesizeLevelComplete, SynthesizeFireworks, SynthesizeMusicLoop})
-    if (auto clip = make()) clips_[clip->Name()] = clip;
-
-  characters_ = BuildCharacterAnimatorController();
-}
-
-void ArtLibrary::AddMesh(std::shared_ptr<engine::Mesh> mesh) { meshes_[mesh->Name()] = std::move(mesh); }
-
-void ArtLibrary::AddMaterial(std::shared_ptr<engine::Material> material) {
-  materials_[material->Name()] = std::move(material);
-}
-
-void ArtLibrary::AddSprite(std::shared_ptr<const engine::Sprite> sprite) {
-  textures_[sprite->Name()] = sprite->Texture();
-  sprites_[sprite->Name()] = std::move(sprite);
+    if (auto clip = make()) {
+      clips_[clip->Name()] = clip;
+      if (audio) audio->Prepare(clip);
+    }
 }
 
 template <class T>
-std::shared_ptr<T> ArtLibrary::Take(const Shelf<T>& shelf, std::string_view name, const char* kind) const {
+void ArtLibrary::Plan(Shelf<T>& shelf, std::vector<std::string> names, std::function<void()> make) {
+  recipes_.push_back({std::move(make), false});
+  for (std::string& name : names) shelf[std::move(name)] = Slot<T>{nullptr, recipes_.size() - 1};
+}
+
+void ArtLibrary::Run(size_t recipe) const {
+  Recipe& r = recipes_[recipe];
+  if (r.done) return;
+  r.done = true;
+  auto begin = std::chrono::steady_clock::now();
+  ++depth_;
+  r.make();
+  --depth_;
+  ++made_.recipes;
+  if (depth_ == 0)
+    made_.milliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+template <class T>
+std::shared_ptr<T> ArtLibrary::Find(Shelf<T>& shelf, std::string_view name) const {
   auto it = shelf.find(name);
-  if (it != shelf.end()) return it->second;
+  if (it == shelf.end()) return nullptr;
+  if (!it->second.asset) Run(it->second.recipe);
+  return it->second.asset;
+}
+
+template <class T>
+std::shared_ptr<T> ArtLibrary::Take(Shelf<T>& shelf, std::string_view name, const char* kind) const {
+  if (auto asset = Find(shelf, name)) return asset;
   engine::Log::Error(engine::Format("The art has no {0} named '{1}'.", kind, name));
   return nullptr;
 }
 
+template <class T>
+std::vector<std::string> ArtLibrary::MakeAll(Shelf<T>& shelf) const {
+  std::vector<std::string> out;
+  for (const auto& [name, slot] : shelf)
+    if (Find(shelf, name)) out.push_back(name);
+  return out;
+}
+
+// A recipe's asset goes under its own name: the name it was planned under.
+void ArtLibrary::PutMesh(std::shared_ptr<engine::Mesh> mesh) { meshes_[mesh->Name()].asset = std::move(mesh); }
+
+void ArtLibrary::PutMaterial(std::shared_ptr<engine::Material> material) {
+  materials_[material->Name()].asset = std::move(material);
+}
+
+void ArtLibrary::PutSprite(std::shared_ptr<const engine::Sprite> sprite) {
+  sprites_[sprite->Name()].asset = std::move(sprite);
+}
+
 std::shared_ptr<engine::Mesh> ArtLibrary::GetMesh(std::string_view name) const { return Take(meshes_, name, "mesh"); }
 
-std::shared_ptr<engine::Mesh> ArtLibrary::FindMesh(std::string_view name) const {
-  auto it = meshes_.find(name);
-  return it == meshes_.end() ? nullptr : it->second;
-}
+std::shared_ptr<engine::Mesh> ArtLibrary::FindMesh(std::string_view name) const { return Find(meshes_, name); }
 
 std::shared_ptr<engine::Material> ArtLibrary::GetMaterial(std::string_view name) const {
   return Take(materials_, name, "material");
 }
 
 std::shared_ptr<engine::Texture2D> ArtLibrary::GetTexture(std::string_view name) const {
-  return Take(textures_, name, "texture");
+  if (auto sprite = Find(sprites_, name)) return sprite->Texture();
+  engine::Log::Error(engine::Format("The art has no texture named '{0}'.", name));
+  return nullptr;
 }
 
 std::shared_ptr<const engine::Sprite> ArtLibrary::GetSprite(std::string_view name) const {
@@ -106,22 +180,21 @@ std::shared_ptr<const engine::Sprite> ArtLibrary::GetSprite(std::string_view nam
 }
 
 std::shared_ptr<const engine::AudioClip> ArtLibrary::GetClip(std::string_view name) const {
-  return Take(clips_, name, "sound clip");
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second;
+  engine::Log::Error(engine::Format("The art has no sound clip named '{0}'.", name));
+  return nullptr;
 }
 
-namespace {
-template <class M>
-std::vector<std::string> Keys(const M& map) {
+std::vector<std::string> ArtLibrary::MeshNames() const { return MakeAll(meshes_); }
+std::vector<std::string> ArtLibrary::MaterialNames() const { return MakeAll(materials_); }
+std::vector<std::string> ArtLibrary::SpriteNames() const { return MakeAll(sprites_); }
+
+std::vector<std::string> ArtLibrary::ClipNames() const {
   std::vector<std::string> out;
-  for (const auto& [name, value] : map) out.push_back(name);
+  for (const auto& [name, clip] : clips_) out.push_back(name);
   return out;
 }
-}  // namespace
-
-std::vector<std::string> ArtLibrary::MeshNames() const { return Keys(meshes_); }
-std::vector<std::string> ArtLibrary::MaterialNames() const { return Keys(materials_); }
-std::vector<std::string> ArtLibrary::SpriteNames() const { return Keys(sprites_); }
-std::vector<std::string> ArtLibrary::ClipNames() const { return Keys(clips_); }
 
 std::shared_ptr<engine::Mesh> ArtLibrary::ResourceMesh(Type type) const {
   switch (type) {
@@ -147,16 +220,27 @@ std::shared_ptr<const engine::Sprite> ArtLibrary::CurrencySprite(Type type) cons
   return GetSprite(engine::Format("icon {0}", static_cast<int>(type)));
 }
 
+const std::vector<std::shared_ptr<engine::Material>>& ArtLibrary::FractionMaterials() const {
+  Find(materials_, "fraction_0");
+  return fractionMaterials_;
+}
+
 std::shared_ptr<engine::Material> ArtLibrary::FractionMaterial(int fraction) const {
-  if (fraction < 0 || fraction >= static_cast<int>(fractionMaterials_.size())) {
+  const auto& all = FractionMaterials();
+  if (fraction < 0 || fraction >= static_cast<int>(all.size())) {
     engine::Log::Error(engine::Format("The art has no material for fraction {0}.", fraction));
     return nullptr;
   }
-  return fractionMaterials_[static_cast<size_t>(fraction)];
+  return all[static_cast<size_t>(fraction)];
 }
 
 std::vector<engine::Color> ArtLibrary::FractionColors() const {
   return std::vector<engine::Color>(std::begin(kFractionColors), std::end(kFractionColors));
+}
+
+const std::shared_ptr<const engine::AnimatorController>& ArtLibrary::CharacterController() const {
+  if (!characters_) characters_ = BuildCharacterAnimatorController();
+  return characters_;
 }
 
 void ArtLibrary::ApplyRenderSettings() const {

@@ -3,6 +3,13 @@
 // tests take the same mesh, material, sprite or clip for the same role, so thousands
 // of resource items are one mesh and one material kind.
 //
+// Each asset is made the first time it is asked for, so a scene pays only for the art
+// it shows; the recipes depend on nothing but themselves, so an asset comes out the
+// same whatever was made before it. Sound clips exist from the start with their length
+// and format, but their samples are synthesised only when a sound device needs them:
+// when the scene has one, the clips are handed to it at once (the first sound is on
+// time); without one (headless runs, tests) nothing is synthesised at all.
+//
 // Names:
 //   meshes     island, water, tree, pine, rock, bush, wood, stone, brick,
 //              character_body, character_head, character_face, character_arm,
@@ -15,6 +22,7 @@
 //              button_round, pill, knob, panel, puff, shadow
 //   clips      coins, level_complete, fireworks, music
 // Textures go by their sprite's name.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +56,7 @@ class ArtLibrary : public engine::SceneModule {
   std::shared_ptr<const engine::Sprite> GetSprite(std::string_view name) const;
   std::shared_ptr<const engine::AudioClip> GetClip(std::string_view name) const;
 
-  // Every name of a kind, sorted.
+  // Every name of a kind, sorted. Making every asset of the kind to list it.
   std::vector<std::string> MeshNames() const;
   std::vector<std::string> MaterialNames() const;
   std::vector<std::string> SpriteNames() const;
@@ -61,31 +69,63 @@ class ArtLibrary : public engine::SceneModule {
   // The lit material of a fraction's team-coloured parts ("_Color" its colour), by its
   // number; none (and one error line) for a number that is no fraction.
   std::shared_ptr<engine::Material> FractionMaterial(int fraction) const;
-  const std::vector<std::shared_ptr<engine::Material>>& FractionMaterials() const { return fractionMaterials_; }
+  const std::vector<std::shared_ptr<engine::Material>>& FractionMaterials() const;
   std::vector<engine::Color> FractionColors() const;
   // The characters' animator controller, one for all.
-  const std::shared_ptr<const engine::AnimatorController>& CharacterController() const { return characters_; }
+  const std::shared_ptr<const engine::AnimatorController>& CharacterController() const;
 
   // Sets the scene's sky, fog and ambient light to the art's first theme.
   void ApplyRenderSettings() const;
 
+  // What making the art has cost so far: the recipes run and the time they took.
+  struct Cost {
+    int recipes = 0;
+    double milliseconds = 0;
+  };
+  Cost Made() const { return made_; }
+
  private:
+  // An asset under its name, and the recipe that makes it (with its siblings: a
+  // building's model makes its neutral and its team mesh together).
   template <class T>
-  using Shelf = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+  struct Slot {
+    std::shared_ptr<T> asset;
+    size_t recipe = 0;
+  };
   template <class T>
-  std::shared_ptr<T> Take(const Shelf<T>& shelf, std::string_view name, const char* kind) const;
+  using Shelf = std::map<std::string, Slot<T>, std::less<>>;
+  struct Recipe {
+    std::function<void()> make;  // puts what it makes on its shelves
+    bool done = false;
+  };
 
-  void AddMesh(std::shared_ptr<engine::Mesh> mesh);
-  void AddMaterial(std::shared_ptr<engine::Material> material);
-  void AddSprite(std::shared_ptr<const engine::Sprite> sprite);
+  // Plans `names` on `shelf`, all made by one run of `make`.
+  template <class T>
+  void Plan(Shelf<T>& shelf, std::vector<std::string> names, std::function<void()> make);
+  // The asset, its recipe run first if it has not been; null for a name not planned or
+  // one its recipe did not make.
+  template <class T>
+  std::shared_ptr<T> Find(Shelf<T>& shelf, std::string_view name) const;
+  template <class T>
+  std::shared_ptr<T> Take(Shelf<T>& shelf, std::string_view name, const char* kind) const;
+  template <class T>
+  std::vector<std::string> MakeAll(Shelf<T>& shelf) const;
+  void Run(size_t recipe) const;
 
-  Shelf<engine::Mesh> meshes_;
-  Shelf<engine::Material> materials_;
-  Shelf<engine::Texture2D> textures_;
-  Shelf<const engine::Sprite> sprites_;
-  Shelf<const engine::AudioClip> clips_;
-  std::vector<std::shared_ptr<engine::Material>> fractionMaterials_;
-  std::shared_ptr<const engine::AnimatorController> characters_;
+  void PutMesh(std::shared_ptr<engine::Mesh> mesh);
+  void PutMaterial(std::shared_ptr<engine::Material> material);
+  void PutSprite(std::shared_ptr<const engine::Sprite> sprite);
+
+  // Made on demand by const getters: the art is one scene's, on its one thread.
+  mutable std::vector<Recipe> recipes_;
+  mutable Shelf<engine::Mesh> meshes_;
+  mutable Shelf<engine::Material> materials_;
+  mutable Shelf<const engine::Sprite> sprites_;
+  mutable std::vector<std::shared_ptr<engine::Material>> fractionMaterials_;
+  mutable std::shared_ptr<const engine::AnimatorController> characters_;
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_;
+  mutable Cost made_;
+  mutable int depth_ = 0;  // recipes running inside recipes count once
 };
 
 }  // namespace haulhold

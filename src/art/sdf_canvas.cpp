@@ -13,6 +13,11 @@ using engine::Vector2;
 
 namespace {
 constexpr float kEdge = 1.5f;  // pixels over which coverage falls from 1 to 0
+// Coverage is 0 from this distance outwards and 1 from its negative inwards.
+constexpr float kReach = kEdge / 2;
+// Blocks are decided with this much to spare, far more than a distance's rounding.
+constexpr float kSlack = 0.01f;
+constexpr int kFirstBlock = 16;
 
 float Coverage(float distance) { return engine::Mathf::Clamp01(0.5f - distance / kEdge); }
 }  // namespace
@@ -40,23 +45,29 @@ SdfShape Polygon(std::vector<Vector2> corners) {
     area += a.x * b.y - b.x * a.y;
   }
   if (area < 0) std::reverse(corners.begin(), corners.end());
-  return [corners](Vector2 p) {
+  struct Edge {
+    Vector2 a, e, n;  // from a along e; n its outward normal
+    float lengthSquared;
+  };
+  std::vector<Edge> edges;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    Vector2 a = corners[i], b = corners[(i + 1) % corners.size()];
+    Vector2 e = b - a;
+    float len = e.magnitude();
+    edges.push_back({a, e, {e.y / len, -e.x / len}, len * len});  // outward for a counter-clockwise polygon
+  }
+  return [edges](Vector2 p) {
     // Inside: the largest signed distance to an edge line; outside: the distance to
     // the polygon, so corners stay round-edged in the coverage.
-    float inside = -1e9f, outside = 1e9f;
-    bool out = false;
-    for (size_t i = 0; i < corners.size(); ++i) {
-      Vector2 a = corners[i], b = corners[(i + 1) % corners.size()];
-      Vector2 e = b - a;
-      float len = e.magnitude();
-      Vector2 n = {e.y / len, -e.x / len};  // outward for a counter-clockwise polygon
-      float side = Vector2::Dot(p - a, n);
-      inside = std::max(inside, side);
-      if (side > 0) out = true;
-      float t = engine::Mathf::Clamp01(Vector2::Dot(p - a, e) / (len * len));
-      outside = std::min(outside, (p - (a + e * t)).magnitude());
+    float inside = -1e9f;
+    for (const Edge& g : edges) inside = std::max(inside, Vector2::Dot(p - g.a, g.n));
+    if (inside <= 0) return inside;
+    float outside = 1e9f;
+    for (const Edge& g : edges) {
+      float t = engine::Mathf::Clamp01(Vector2::Dot(p - g.a, g.e) / g.lengthSquared);
+      outside = std::min(outside, (p - (g.a + g.e * t)).sqrMagnitude());
     }
-    return out ? outside : inside;
+    return std::sqrt(outside);
   };
 }
 
@@ -87,6 +98,10 @@ SdfShape Grow(SdfShape s, float by) {
   return [s, by](Vector2 p) { return s(p) - by; };
 }
 
+SdfShape Union(SdfShape a, SdfShape b) {
+  return [a, b](Vector2 p) { return std::min(a(p), b(p)); };
+}
+
 SdfShape Intersect(SdfShape a, SdfShape b) {
   return [a, b](Vector2 p) { return std::max(a(p), b(p)); };
 }
@@ -104,22 +119,50 @@ void SdfCanvas::Lay(int x, int y, Color c, float coverage) {
   float a = c.a * coverage;
   if (a <= 0) return;
   Color& d = pixels_[static_cast<size_t>(y * width_ + x)];
+  if (a == 1) {  // what the blend below gives for it, exactly
+    d = {c.r, c.g, c.b, 1};
+    return;
+  }
   float out = a + d.a * (1 - a);
   auto mix = [&](float src, float dst) { return (src * a + dst * d.a * (1 - a)) / out; };
   d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
 }
 
 void SdfCanvas::Fill(const SdfShape& shape, Color color) {
-  Fill(shape, [color](Vector2) { return color; });
+  FillAll(shape, [color](Vector2) { return color; });
 }
 
-void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      Vector2 p = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-      float c = Coverage(shape(p));
-      if (c > 0) Lay(x, y, paint(p), c);
+void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) { FillAll(shape, paint); }
+
+template <class Paint>
+void SdfCanvas::FillAll(const SdfShape& shape, const Paint& paint) {
+  for (int y = 0; y < height_; y += kFirstBlock)
+    for (int x = 0; x < width_; x += kFirstBlock) FillBlock(shape, paint, x, y, kFirstBlock);
+}
+
+template <class Paint>
+void SdfCanvas::FillBlock(const SdfShape& shape, const Paint& paint, int x0, int y0, int size) {
+  int x1 = std::min(x0 + size, width_), y1 = std::min(y0 + size, height_);
+  if (size > 1) {
+    // Every pixel's middle lies within `reach` of the block's middle.
+    Vector2 middle = {static_cast<float>(x0 + x1) * 0.5f, static_cast<float>(y0 + y1) * 0.5f};
+    float reach = Vector2{static_cast<float>(x1 - x0 - 1), static_cast<float>(y1 - y0 - 1)}.magnitude() * 0.5f;
+    float d = shape(middle);
+    if (d - reach >= kReach + kSlack) return;  // clear
+    if (d + reach <= -kReach - kSlack) {       // solid
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          Lay(x, y, paint({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), 1);
+      return;
     }
+    int half = size / 2;
+    for (int y = y0; y < y1; y += half)
+      for (int x = x0; x < x1; x += half) FillBlock(shape, paint, x, y, half);
+    return;
+  }
+  Vector2 p = {static_cast<float>(x0) + 0.5f, static_cast<float>(y0) + 0.5f};
+  float c = Coverage(shape(p));
+  if (c > 0) Lay(x0, y0, paint(p), c);
 }
 
 void SdfCanvas::Soft(const std::function<float(Vector2)>& coverage, Color color) {
@@ -131,35 +174,63 @@ void SdfCanvas::Soft(const std::function<float(Vector2)>& coverage, Color color)
     }
 }
 
-std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) const {
-  std::vector<Color> bled = pixels_;
-  std::vector<bool> known(bled.size());
-  for (size_t i = 0; i < bled.size(); ++i) known[i] = bled[i].a > 0;
-  // A few rings of bleeding cover what bilinear filtering reaches.
-  for (int pass = 0; pass < 4; ++pass) {
-    std::vector<bool> next = known;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) {
-        size_t i = static_cast<size_t>(y * width_ + x);
-        if (known[i]) continue;
-        float r = 0, g = 0, b = 0;
-        int n = 0;
-        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-          int nx = x + dx, ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
-          size_t j = static_cast<size_t>(ny * width_ + nx);
-          if (!known[j]) continue;
-          r += bled[j].r, g += bled[j].g, b += bled[j].b;
-          ++n;
-        }
-        if (n == 0) continue;
-        bled[i] = {r / static_cast<float>(n), g / static_cast<float>(n), b / static_cast<float>(n), 0};
-        next[i] = true;
+std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) {
+  std::vector<Color>& bled = pixels_;
+  const size_t count = bled.size();
+  std::vector<uint8_t> known(count);
+  for (size_t i = 0; i < count; ++i) known[i] = bled[i].a > 0;
+  auto clearNeighbours = [&](size_t i, std::vector<size_t>& out, std::vector<uint8_t>& queued) {
+    int x = static_cast<int>(i % static_cast<size_t>(width_)), y = static_cast<int>(i / static_cast<size_t>(width_));
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      int nx = x + dx, ny = y + dy;
+      if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+      size_t j = static_cast<size_t>(ny * width_ + nx);
+      if (!known[j] && !queued[j]) {
+        queued[j] = 1;
+        out.push_back(j);
       }
-    known = std::move(next);
+    }
+  };
+  // A few rings of bleeding cover what bilinear filtering reaches. Each ring is the clear
+  // pixels beside painted ones, each the mean of its painted neighbours.
+  std::vector<size_t> ring, grown;
+  std::vector<uint8_t> queued(count);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      size_t i = static_cast<size_t>(y * width_ + x);
+      if (known[i]) continue;
+      bool beside = (x + 1 < width_ && known[i + 1]) || (x > 0 && known[i - 1]) ||
+                    (y + 1 < height_ && known[i + static_cast<size_t>(width_)]) ||
+                    (y > 0 && known[i - static_cast<size_t>(width_)]);
+      if (beside) {
+        queued[i] = 1;
+        ring.push_back(i);
+      }
+    }
+  for (int pass = 0; pass < 4 && !ring.empty(); ++pass) {
+    for (size_t i : ring) {
+      int x = static_cast<int>(i % static_cast<size_t>(width_)), y = static_cast<int>(i / static_cast<size_t>(width_));
+      float r = 0, g = 0, b = 0;
+      int n = 0;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+        size_t j = static_cast<size_t>(ny * width_ + nx);
+        if (!known[j]) continue;
+        r += bled[j].r, g += bled[j].g, b += bled[j].b;
+        ++n;
+      }
+      bled[i] = {r / static_cast<float>(n), g / static_cast<float>(n), b / static_cast<float>(n), 0};
+    }
+    for (size_t i : ring) known[i] = 1;
+    grown.clear();
+    for (size_t i : ring) clearNeighbours(i, grown, queued);
+    std::swap(ring, grown);
   }
-  std::vector<engine::Color32> out(bled.size());
-  std::transform(bled.begin(), bled.end(), out.begin(), [](Color c) { return engine::Color32::FromColor(c); });
+  // Runs of one colour (solid fills, the untouched clear) convert once.
+  std::vector<engine::Color32> out(count);
+  for (size_t i = 0; i < count; ++i)
+    out[i] = i > 0 && bled[i] == bled[i - 1] ? out[i - 1] : engine::Color32::FromColor(bled[i]);
   auto texture = std::make_shared<engine::Texture2D>();
   texture->SetName(std::move(name));
   texture->SetPixels(width_, height_, std::move(out));

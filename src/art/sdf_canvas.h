@@ -3,6 +3,11 @@
 // point in pixels (y up, as textures are stored), its distance to the shape's edge —
 // negative inside. Coverage falls off over 1.5 pixels across the edge, so edges are
 // smooth at any angle and no edge ever jumps from clear to solid between neighbours.
+//
+// A shape's distance never changes faster than the point moves (true distances, and
+// the max, min and offsets of them, all are so). Fill relies on it: one distance at the
+// middle of a block of pixels tells whether the whole block is clear or solid, so only
+// the blocks along an edge are looked at pixel by pixel, with the very same result.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +33,7 @@ SdfShape Star(engine::Vector2 centre, float outer, float inner);
 SdfShape Outline(SdfShape s, float width);
 // The shape grown outwards by `by` (shrunk for negative values).
 SdfShape Grow(SdfShape s, float by);
+SdfShape Union(SdfShape a, SdfShape b);
 SdfShape Intersect(SdfShape a, SdfShape b);
 SdfShape Subtract(SdfShape a, SdfShape b);
 }  // namespace sdf
@@ -39,19 +45,28 @@ class SdfCanvas {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  // Lays `color` over the picture where the shape covers it.
+  // Lays `color` over the picture where the shape covers it. Costs a look at each block
+  // of pixels and at each pixel near the shape's edge.
   void Fill(const SdfShape& shape, engine::Color color);
   // The same with a colour that varies over the picture.
   void Fill(const SdfShape& shape, const std::function<engine::Color(engine::Vector2 p)>& paint);
   // Lays `color` with a coverage of its own (0..1) for soft pictures: smoke, shadows.
+  // Asks every pixel.
   void Soft(const std::function<float(engine::Vector2 p)>& coverage, engine::Color color);
 
   // The picture as a texture. Clear pixels take the colour of their painted
-  // neighbours, so filtering at the edges never pulls in black.
-  std::shared_ptr<engine::Texture2D> ToTexture(std::string name) const;
+  // neighbours, so filtering at the edges never pulls in black; they take it on the
+  // canvas itself, which changes nothing for later fills (a clear pixel's colour does
+  // not show through) nor for a second texture.
+  std::shared_ptr<engine::Texture2D> ToTexture(std::string name);
 
  private:
   void Lay(int x, int y, engine::Color c, float coverage);
+  // The square block of `size` pixels at (x, y), clipped to the picture.
+  template <class Paint>
+  void FillBlock(const SdfShape& shape, const Paint& paint, int x, int y, int size);
+  template <class Paint>
+  void FillAll(const SdfShape& shape, const Paint& paint);
 
   int width_, height_;
   std::vector<engine::Color> pixels_;  // straight alpha

@@ -21,8 +21,8 @@ enum : int { C2 = -33, F2 = -28, G2 = -26, A2 = -24, C4 = -9, D4 = -7, E4 = -5, 
 struct SampleBuffer {
   std::vector<double> s;
   bool wrap = false;
-  explicit SampleBuffer(double seconds, bool loop = false)
-      : s(static_cast<size_t>(seconds * kSampleRate)), wrap(loop) {}
+  explicit SampleBuffer(double seconds, bool loop = false) : s(Frames(seconds)), wrap(loop) {}
+  static size_t Frames(double seconds) { return static_cast<size_t>(seconds * kSampleRate); }
   void Add(long i, double v) {
     long n = static_cast<long>(s.size());
     if (wrap) i = ((i % n) + n) % n;
@@ -74,39 +74,48 @@ void Noise(SampleBuffer& t, engine::Random& r, double start, double length, doub
 }
 
 // Gentle saturation, then the loudest sample brought to `peak`.
-std::shared_ptr<const engine::AudioClip> Finish(std::string name, const SampleBuffer& t, double peak) {
-  std::vector<float> out(t.s.size());
+std::vector<float> Finish(SampleBuffer& t, double peak) {
   double top = 0;
-  for (double v : t.s) top = std::max(top, std::fabs(std::tanh(v)));
+  for (double& v : t.s) {
+    v = std::tanh(v);
+    top = std::max(top, std::fabs(v));
+  }
   double gain = top > 0 ? peak / top : 0;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(std::tanh(t.s[i]) * gain);
-  return engine::AudioClip::Create(std::move(name), std::move(out), 1, kSampleRate);
+  std::vector<float> out(t.s.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(t.s[i] * gain);
+  return out;
+}
+
+// The clip of `seconds`, its samples made by `make` when first read.
+std::shared_ptr<const engine::AudioClip> Deferred(std::string name, double seconds, std::vector<float> (*make)()) {
+  return engine::AudioClip::CreateDeferred(std::move(name), static_cast<int>(SampleBuffer::Frames(seconds)), 1,
+                                           kSampleRate, make);
 }
 
 const std::vector<std::pair<double, double>> kBell = {{1, 1}, {2, 0.35}, {3, 0.12}, {4.2, 0.08}};
 const std::vector<std::pair<double, double>> kSquarish = {{1, 1}, {2, 0.15}, {3, 0.3}, {5, 0.14}, {7, 0.06}};
 const std::vector<std::pair<double, double>> kPluck = {{1, 1}, {2, 0.5}, {3, 0.25}, {4, 0.1}};
 
-}  // namespace
+constexpr double kCoinsSeconds = 0.6, kLevelCompleteSeconds = 1.5, kFireworksSeconds = 1.8;
 
-std::shared_ptr<const engine::AudioClip> SynthesizeCoins() {
-  SampleBuffer t(0.6);
+std::vector<float> CoinsSamples() {
+  SampleBuffer t(kCoinsSeconds);
   Tone(t, 0.0, 0.1, Note(B5), 0.8, 0.06, kBell);
   Tone(t, 0.075, 0.52, Note(E6), 1.0, 0.16, kBell);
-  return Finish("coins", t, 0.7);
+  return Finish(t, 0.7);
 }
 
-std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete() {
-  SampleBuffer t(1.5);
+std::vector<float> LevelCompleteSamples() {
+  SampleBuffer t(kLevelCompleteSeconds);
   const int run[] = {C5, E5, G5, C6};
   for (int i = 0; i < 4; ++i) Tone(t, 0.1 * i, 0.2, Note(run[i]), 0.7, 0.12, kSquarish);
   for (int n : {C5, E5, G5, C6}) Tone(t, 0.42, 1.05, Note(n), 0.35, 0.45, kSquarish, 0.01);
   Tone(t, 0.42, 0.8, Note(G6), 0.12, 0.25, kBell);  // a little sparkle on top
-  return Finish("level_complete", t, 0.8);
+  return Finish(t, 0.8);
 }
 
-std::shared_ptr<const engine::AudioClip> SynthesizeFireworks() {
-  SampleBuffer t(1.8);
+std::vector<float> FireworksSamples() {
+  SampleBuffer t(kFireworksSeconds);
   engine::Random r(5);
   Noise(t, r, 0.03, 0.9, 1.6, 0.22, 0.08);  // the bang, dark and long
   Noise(t, r, 0.03, 0.15, 0.6, 0.04, 0.6);  // its crack
@@ -116,17 +125,17 @@ std::shared_ptr<const engine::AudioClip> SynthesizeFireworks() {
     double fade = std::exp(-(at - 0.2) / 0.6);
     Noise(t, r, at, 0.012, r.Range(0.3f, 0.8f) * fade, 0.003, 0.7);
   }
-  return Finish("fireworks", t, 0.85);
+  return Finish(t, 0.85);
 }
 
-const MusicLoopInfo& MusicLoop() {
-  static const MusicLoopInfo info{150, {"C", "G", "Am", "F"}};
-  return info;
-}
-
-std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop() {
+double MusicSeconds() {
   const double beat = 60.0 / MusicLoop().bpm, bar = 4 * beat;
-  SampleBuffer t(4 * bar, true);
+  return 4 * bar;
+}
+
+std::vector<float> MusicSamples() {
+  const double beat = 60.0 / MusicLoop().bpm, bar = 4 * beat;
+  SampleBuffer t(MusicSeconds(), true);
   engine::Random r(9);
   const int roots[] = {C2, G2, A2, F2};
   const int chords[4][3] = {{C4, E4, G4}, {D4, G4, B4}, {C4, E4, A4}, {F4, A4, C5}};
@@ -167,7 +176,28 @@ std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop() {
                        {9.5, G5, 0.5}, {10, A5, 1.5}, {11.5, G5, 0.5}, {12, A5, 1}, {13, G5, 0.5}, {13.5, E5, 0.5},
                        {14, D5, 1},  {15, C5, 1}};
   for (const Step& s : tune) Tone(t, s.at * beat, s.beats * beat, Note(s.note), 0.3, 0.35, kBell, 0.006);
-  return Finish("music", t, 0.85);
+  return Finish(t, 0.85);
+}
+
+}  // namespace
+
+const MusicLoopInfo& MusicLoop() {
+  static const MusicLoopInfo info{150, {"C", "G", "Am", "F"}};
+  return info;
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeCoins() { return Deferred("coins", kCoinsSeconds, CoinsSamples); }
+
+std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete() {
+  return Deferred("level_complete", kLevelCompleteSeconds, LevelCompleteSamples);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeFireworks() {
+  return Deferred("fireworks", kFireworksSeconds, FireworksSamples);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop() {
+  return Deferred("music", MusicSeconds(), MusicSamples);
 }
 
 }  // namespace haulhold

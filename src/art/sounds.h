@@ -1,7 +1,8 @@
 #pragma once
-// The game's sounds, synthesised at start-up as 44.1 kHz mono clips of a few seconds:
-// a bright two-note chime for coins, a rising arpeggio for a completed level, a burst
-// of noise and crackle for fireworks, and a short cheerful music loop.
+// The game's sounds, synthesised as 44.1 kHz mono clips of a few seconds: a bright
+// two-note chime for coins, a rising arpeggio for a completed level, a burst of noise
+// and crackle for fireworks, and a short cheerful music loop. Each clip is made
+// deferred: its length at once, its samples when first read (a sound device's upload).
 #include <memory>
 #include <string>
 #include <vector>

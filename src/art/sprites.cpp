@@ -16,7 +16,7 @@ using engine::Vector4;
 
 namespace {
 
-std::shared_ptr<const Sprite> Make(const char* name, const SdfCanvas& canvas, float pixelsPerUnit = 100,
+std::shared_ptr<const Sprite> Make(const char* name, SdfCanvas& canvas, float pixelsPerUnit = 100,
                                    Vector4 border = {}) {
   SpriteSettings s;
   s.name = name;
@@ -81,7 +81,7 @@ std::shared_ptr<const Sprite> MakeCurrencySprite(CurrencyType type) {
       const Color bark{0.66f, 0.38f, 0.18f, 1};
       SdfShape log = sdf::RoundedBox({54, 64}, {42, 26}, 24);
       SdfShape end = sdf::Circle({94, 64}, 27);
-      c.Fill(sdf::Grow([log, end](Vector2 p) { return std::min(log(p), end(p)); }, 4), Darker(bark, 0.55f));
+      c.Fill(sdf::Grow(sdf::Union(log, end), 4), Darker(bark, 0.55f));
       c.Fill(log, bark);
       c.Fill(sdf::RoundedBox({50, 74}, {30, 4}, 4), Darker(bark, 0.8f));  // grain
       c.Fill(sdf::RoundedBox({44, 56}, {24, 4}, 4), Darker(bark, 0.8f));

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the game, drawn at start-up: the outline ring of resource items, the
+// The pictures of the game, drawn when first asked for: the outline ring of resource items, the
 // coin and gem icons, the icons of the building currencies, button shapes and the
 // panel behind price tags, plus the soft smoke puff and the shadow blob. Shapes that
 // interface images tint (buttons, panel, ring) are drawn white.

@@ -8,12 +8,18 @@
 #include "art/materials.h"
 #include "art/palette.h"
 #include "art/resources.h"
+#include "art/sounds.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/openal_backend.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_batch.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_world.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture2d.h"
+#include "scene/sandbox.h"
 #include "tests/art/art_scene.h"
 #include "tests/art/mesh_checks.h"
 
@@ -147,6 +153,108 @@ TEST(ArtLibrary, UnknownNamesLogOneLineAndGiveNothing) {
   ASSERT_EQ(log.Lines().size(), 5u);
   EXPECT_NE(log.Lines()[0].find("spaceship"), std::string::npos);
   EXPECT_NE(log.Lines()[4].find("8"), std::string::npos);
+}
+
+// ---- made on demand
+
+// Everything that makes a mesh or a sprite what it is.
+struct MeshContent {
+  std::vector<Vector3> vertices, normals;
+  std::vector<engine::Color32> colors;
+  std::vector<engine::Vector2> uv;
+  std::vector<uint32_t> triangles;
+  bool operator==(const MeshContent&) const = default;
+};
+MeshContent ContentOf(const engine::Mesh& m) {
+  return {m.Vertices(), m.Normals(), m.Colors(), m.Uv(), m.Triangles()};
+}
+
+TEST(ArtLibrary, AnAssetIsTheSameWhateverWasMadeBeforeIt) {
+  art_test::ArtScene forward, backward;
+  std::vector<std::string> meshes = forward.art.MeshNames(), sprites = forward.art.SpriteNames();
+  ASSERT_FALSE(meshes.empty());
+  ASSERT_FALSE(sprites.empty());
+  for (auto it = meshes.rbegin(); it != meshes.rend(); ++it) {
+    SCOPED_TRACE(*it);
+    auto a = forward.art.GetMesh(*it), b = backward.art.GetMesh(*it);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "two scenes, two libraries";
+    EXPECT_TRUE(ContentOf(*a) == ContentOf(*b));
+  }
+  for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
+    SCOPED_TRACE(*it);
+    auto a = forward.art.GetSprite(*it), b = backward.art.GetSprite(*it);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Texture()->Pixels(), b->Texture()->Pixels());
+    EXPECT_EQ(a->Size(), b->Size());
+    EXPECT_EQ(a->Border(), b->Border());
+  }
+}
+
+TEST(ArtLibrary, MakesEachAssetOnceWhenFirstAskedFor) {
+  art_test::ArtScene s;
+  EXPECT_EQ(s.art.Made().recipes, 0) << "nothing made up front";
+  EXPECT_EQ(s.art.ClipNames().size(), 4u) << "the clips exist from the start";
+  auto wood = s.art.GetMesh("wood");
+  EXPECT_EQ(s.art.Made().recipes, 1);
+  EXPECT_EQ(s.art.ResourceMesh(Type::Wood), wood);
+  // A building's model makes its two meshes together; a ring material needs its sprite.
+  auto team = s.art.GetMesh("building_2_team");
+  auto neutral = s.art.GetMesh("building_2");
+  ASSERT_TRUE(team && neutral);
+  EXPECT_EQ(s.art.Made().recipes, 2);
+  auto ring = s.art.GetMaterial("ring");
+  EXPECT_EQ(s.art.Made().recipes, 4);
+  EXPECT_EQ(ring->GetTexture("_MainTex"), s.art.GetSprite("ring")->Texture());
+  EXPECT_EQ(s.art.FractionMaterial(3), s.art.FractionMaterials()[3]);
+  EXPECT_EQ(s.art.GetMaterial("fraction_5"), s.art.FractionMaterials()[5]);
+  EXPECT_EQ(s.art.Made().recipes, 5) << "the fractions' materials come as one";
+  EXPECT_EQ(s.art.GetMesh("wood"), wood);
+  EXPECT_EQ(s.art.Made().recipes, 5);
+}
+
+// A headless run plays its music and its pick-up sounds by the clock alone: not one
+// sample is synthesised.
+TEST(ArtLibrary, AHeadlessRunSynthesisesNoSound) {
+  engine::headless::Driver driver;
+  haulhold::SandboxOptions options;
+  options.items = 30;
+  options.autopilot = true;
+  haulhold::BuildSandbox(driver.scene(), options);
+  for (int i = 0; i < 240; ++i) driver.Step();
+  auto& art = haulhold::ArtLibrary::Of(driver.scene());
+  bool musicPlays = false;
+  for (engine::AudioSource* source : driver.scene().FindObjectsOfType<engine::AudioSource>())
+    musicPlays = musicPlays || (source->Clip() == art.GetClip("music") && source->IsPlaying());
+  EXPECT_TRUE(musicPlays);
+  for (const std::string& name : art.ClipNames()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(art.GetClip(name));
+    EXPECT_FALSE(art.GetClip(name)->IsLoaded());
+  }
+}
+
+// With a sound device the clips are made as the library starts, so the first sound is
+// on time, and each comes out as the same clip made on its own, in any order.
+TEST(ArtLibrary, WithASoundDeviceTheClipsAreMadeAtOnceAndAsTheirOwn) {
+  std::string error;
+  auto device = engine::OpenAlBackend::Open(engine::OpenAlOptions::Loopback(), &error);
+  if (!device) GTEST_SKIP() << "OpenAL Soft's loopback device is not available: " << error;
+  engine::headless::Driver driver;
+  driver.scene().Module<engine::AudioSystem>().SetBackend(std::move(device));
+  auto& art = haulhold::ArtLibrary::Of(driver.scene());
+  std::vector<std::string> names = art.ClipNames();
+  ASSERT_EQ(names.size(), 4u);
+  for (const std::string& name : names) EXPECT_TRUE(art.GetClip(name)->IsLoaded()) << name;
+  using Make = std::shared_ptr<const engine::AudioClip> (*)();
+  const Make alone[] = {haulhold::SynthesizeMusicLoop, haulhold::SynthesizeFireworks,
+                        haulhold::SynthesizeLevelComplete, haulhold::SynthesizeCoins};
+  for (Make make : alone) {
+    auto clip = make();
+    SCOPED_TRACE(clip->Name());
+    EXPECT_FALSE(clip->IsLoaded());
+    EXPECT_EQ(clip->Data(), art.GetClip(clip->Name())->Data());
+  }
 }
 
 }  // namespace

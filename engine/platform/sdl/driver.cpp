@@ -36,6 +36,18 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // SDL falls back to drivers that show nothing when there is no display.
 bool ShowsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
+// Smooth edges where the context offers multisampling, except in a window on Mesa's
+// software rasterisers: there a frame of four samples a pixel costs four times the
+// rasterising, and a multisampled window (as asked for before) took a fifth of a second
+// to open and drew its edges aliased all the same. Off screen (screenshots) they did
+// smooth them, and still do.
+constexpr int kSamples = 4;
+bool IsSoftwareRasterizer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 void KeepGlDriverLoaded() {
@@ -62,6 +74,15 @@ struct Driver::State {
   Clock::time_point lastFrame;
   bool firstFrame = true;
   int appliedVSync = -1;
+  std::vector<StartupStep> startup;
+  Clock::time_point stepBegin = Clock::now();
+
+  // Closes the step that began where the last one ended.
+  void Stepped(std::string name) {
+    Clock::time_point now = Clock::now();
+    startup.push_back({std::move(name), Milliseconds(now - stepBegin)});
+    stepBegin = now;
+  }
 
   ~State() {
     // The scene goes first; GL things while the context still exists.
@@ -102,9 +123,12 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
     if (!config.allowOffscreen) return fail("no display");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   }
+  Clock::time_point begin = Clock::now();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(Format("no display ({0})", SDL_GetError()));
   auto state = std::make_unique<State>();
   state->config = config;
+  state->start = state->stepBegin = begin;
+  state->Stepped("SDL video");
   const char* video = SDL_GetCurrentVideoDriver();
   std::string_view videoName = video ? video : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -118,36 +142,38 @@ std::unique_ptr<Driver> Driver::Open(const DriverConfig& config, std::string* er
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Smooth edges where the display offers multisampling; without it otherwise.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    state->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(config.width, 1), std::max(config.height, 1), flags);
-    if (state->window) state->context = SDL_GL_CreateContext(state->window);
-    if (state->context) break;
-    if (state->window) SDL_DestroyWindow(state->window);
-    state->window = nullptr;
-  }
+  // The window itself is not multisampled: the renderer smooths edges in a framebuffer
+  // of its own.
+  state->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(config.width, 1), std::max(config.height, 1), flags);
+  if (state->window) state->context = SDL_GL_CreateContext(state->window);
   if (!state->context) return fail(Format("no OpenGL 3.3 core context ({0})", SDL_GetError()));
+  state->Stepped("window and GL context");
   KeepGlDriverLoaded();
   gl::ContextInfo gl = gl::SceneRenderer::QueryContext();
   if (!gl.desktop || gl.version < 33)
     return fail(Format("OpenGL 3.3 core is not available (the context is {0})", gl.versionText));
+  state->Stepped("GL entry points and context query");
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no controllers is fine
+  state->Stepped("game controllers");
 
   SceneConfig sceneConfig = config.scene;
   state->scene = std::make_unique<Scene>(sceneConfig);
   state->UpdateScreen();
   gl::RendererOptions options;
+  options.samples = IsSoftwareRasterizer(gl.renderer) && !ShowsNothing(videoName) ? 0 : kSamples;
   options.fonts = FontFamily::LoadDejaVuSans();
-  state->renderer = std::make_unique<gl::SceneRenderer>(options);
-  if (!state->renderer->IsReady()) return fail("the renderer's shaders did not build (see the lines above)");
   if (options.fonts.IsLoaded())
     state->scene->Module<UiModule>().SetTextMeasurer(std::make_shared<FontTextMeasurer>(options.fonts));
+  state->Stepped("scene and fonts");
+  state->renderer = std::make_unique<gl::SceneRenderer>(options);
+  state->Stepped("shader programs");
+  if (!state->renderer->IsReady()) return fail("the renderer's shaders did not build (see the lines above)");
   if (config.developerViews) state->overlay = CreateImGuiOverlay(state->window, state->context);
-  Log::Info(Format("Window: {0} x {1} pixels ({2}; {3}, {4}).", state->scene->screen().width,
-                   state->scene->screen().height, videoName, gl.versionText, gl.renderer));
+  state->Stepped("developer views");
+  Log::Info(Format("Window: {0} x {1} pixels ({2}; {3}, {4}; {5}x multisampling).", state->scene->screen().width,
+                   state->scene->screen().height, videoName, gl.versionText, gl.renderer,
+                   state->renderer->Samples()));
   return std::unique_ptr<Driver>(new Driver(std::move(state)));
 }
 
@@ -159,8 +185,15 @@ Driver::Driver(std::unique_ptr<State> state) : state_(std::move(state)) {
   scene.Module<Input>();
   scene.Module<DebugLines>();
   scene.AddStep(Phase::Render, [this] { Draw(); });
-  if (state_->config.openAudio) scene.Module<AudioSystem>().OpenDevice();
+  if (state_->config.openAudio) {
+    scene.Module<AudioSystem>().OpenDevice();
+    state_->Stepped("sound device");
+  }
 }
+
+const std::vector<StartupStep>& Driver::StartupSteps() const { return state_->startup; }
+
+const std::vector<gl::ProgramTiming>& Driver::ProgramTimings() const { return state_->renderer->ProgramTimings(); }
 
 Driver::~Driver() {
   // A normal end: the scene hears its quit (the save's last commit) before it goes.
@@ -287,7 +320,9 @@ void Driver::Frame(gl::Pixels* capture) {
   SDL_GL_SwapWindow(s.window);
   last_.swapMilliseconds = Milliseconds(Clock::now() - swapBegin);
   ++frames_;
+  auto waitBegin = Clock::now();
   FramePacer::Wait(quality.TargetFrameRate(), quality.VSyncCount(), frameStart);
+  last_.waitMilliseconds = Milliseconds(Clock::now() - waitBegin);
 }
 
 void Driver::Step() { Frame(nullptr); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/render/gl/scene_renderer.h"
@@ -35,6 +36,13 @@ struct FrameTiming {
   double buildMilliseconds = 0;  // draw plus the development views, the swap not included
   double stepMilliseconds = 0;   // the whole scene step (game logic and the draw)
   double swapMilliseconds = 0;
+  double waitMilliseconds = 0;  // after the swap, for the frame-rate cap
+};
+
+// One step of opening the window, for --stats.
+struct StartupStep {
+  std::string name;
+  double milliseconds = 0;
 };
 
 class Driver {
@@ -59,6 +67,12 @@ class Driver {
   void RequestQuit() { quitRequested_ = true; }
 
   const FrameTiming& LastFrame() const { return last_; }
+  // What opening took, in order: SDL, the window and its context, the GL context's
+  // query, the controllers, the scene and fonts, the shader programs, the developer
+  // views, the sound device (when asked for).
+  const std::vector<StartupStep>& StartupSteps() const;
+  // Each shader program's compile, link and check.
+  const std::vector<gl::ProgramTiming>& ProgramTimings() const;
   int FramesRun() const { return frames_; }
 
   // The drawable in pixels (the scene's screen) and the window in SDL's units.

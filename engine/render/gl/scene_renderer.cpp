@@ -13,6 +13,7 @@
 #include "engine/render/gl/internal/canvas_pass.h"
 #include "engine/render/gl/internal/line_pass.h"
 #include "engine/render/gl/internal/mesh_pass.h"
+#include "engine/render/gl/internal/multisample_target.h"
 #include "engine/render/gl/internal/particle_pass.h"
 #include "engine/render/gl/internal/sky_pass.h"
 #include "engine/render/render_settings.h"
@@ -64,13 +65,18 @@ FrameContext MakeContext(const Scene& scene, const Camera& camera, int width, in
 struct SceneRenderer::State {
   explicit State(const RendererOptions& o)
       : options(o),
-        meshes(o.shaderHeader),
-        particles(o.shaderHeader),
-        sky(o.shaderHeader),
-        lines(o.shaderHeader),
-        canvases(o.shaderHeader, options.fonts) {}
+        programs(o.shaderHeader),
+        meshes(programs),
+        particles(programs),
+        sky(programs),
+        lines(programs),
+        canvases(programs, options.fonts),
+        multisample(o.samples) {
+    programs.Finish();
+  }
 
   RendererOptions options;
+  ProgramBatch programs;  // the passes add their programs while they are made
   MeshCache meshCache;
   TextureCache textureCache;
   MeshPass meshes;
@@ -78,6 +84,7 @@ struct SceneRenderer::State {
   SkyPass sky;
   LinePass lines;
   CanvasPass canvases;
+  MultisampleTarget multisample;
   uint64_t frame = 0;
   bool warnedError = false;
 };
@@ -87,6 +94,10 @@ SceneRenderer::SceneRenderer(RendererOptions options) : state_(std::make_unique<
 }
 
 SceneRenderer::~SceneRenderer() = default;
+
+const std::vector<ProgramTiming>& SceneRenderer::ProgramTimings() const { return state_->programs.Timings(); }
+
+int SceneRenderer::Samples() const { return state_->multisample.Samples(); }
 
 bool SceneRenderer::IsReady() const {
   const State& s = *state_;
@@ -99,6 +110,7 @@ FrameStats SceneRenderer::Draw(Scene& scene, int width, int height) {
   FrameStats stats;
   ++s.frame;
   s.canvases.BeginFrame();
+  s.multisample.Begin(width, height);
 
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -139,6 +151,7 @@ FrameStats SceneRenderer::Draw(Scene& scene, int width, int height) {
   const Screen& screen = scene.screen();
   s.canvases.DrawScreen(canvases, {static_cast<float>(screen.width), static_cast<float>(screen.height)}, frame,
                         s.textureCache);
+  s.multisample.End();
 
   if (s.frame % kEvictEvery == 0) {
     s.meshCache.Evict(s.frame, kKeepFrames);

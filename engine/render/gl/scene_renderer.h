@@ -26,6 +26,9 @@ struct RendererOptions {
   std::string shaderHeader = "#version 330 core\n";
   // The faces of interface texts; without them texts are not drawn.
   FontFamily fonts;
+  // Smooth edges: each frame is drawn into a buffer of this many samples per pixel and
+  // resolved into the target framebuffer (capped by the context; 0: straight into it).
+  int samples = 0;
 };
 
 struct FrameStats {
@@ -47,6 +50,16 @@ struct Pixels {
   std::vector<uint8_t> rgba;
 };
 
+// What building one program took at start-up.
+struct ProgramTiming {
+  std::string name;
+  double compileMilliseconds = 0;  // its stages (a stage it shares counts where first compiled)
+  double linkMilliseconds = 0;
+  // Asking for the verdicts: where the wait shows on a driver that compiles in the background.
+  double checkMilliseconds = 0;
+  double Milliseconds() const { return compileMilliseconds + linkMilliseconds + checkMilliseconds; }
+};
+
 // What the current context is.
 struct ContextInfo {
   int version = 0;  // major × 10 + minor, e.g. 33
@@ -66,10 +79,14 @@ class SceneRenderer {
 
   // Every program compiled and linked (failures were logged).
   bool IsReady() const;
+  // Samples per pixel of the frames drawn; 0 without multisampling.
+  int Samples() const;
+  // Each program's build, in build order.
+  const std::vector<ProgramTiming>& ProgramTimings() const;
 
   // The main camera's view of the scene — sky, meshes, particles, world-space canvases,
-  // debug lines while they are shown — then the screen-space canvases on top, into a
-  // framebuffer of `width` × `height` pixels.
+  // debug lines while they are shown — then the screen-space canvases on top, into the
+  // bound framebuffer of `width` × `height` pixels (which stays bound).
   FrameStats Draw(Scene& scene, int width, int height);
 
   // The current framebuffer's pixels.

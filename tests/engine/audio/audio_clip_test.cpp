@@ -59,4 +59,66 @@ TEST(AudioClip, RefusesBadShapesWithOneLineNamingTheClip) {
   }
 }
 
+// A deferred clip tells its shape at once and makes its samples on the first read only.
+TEST(AudioClip, ADeferredClipMakesItsSamplesOnceOnTheFirstRead) {
+  int made = 0;
+  const std::vector<float> stereo = {0.5f, -0.5f, 0.25f, -0.25f, 0, 0, 1, -1};
+  auto clip = AudioClip::CreateDeferred("music", 4, 2, 8000, [&] {
+    ++made;
+    return stereo;
+  });
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Samples(), 4);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_DOUBLE_EQ(clip->LengthSeconds(), 4.0 / 8000);
+  EXPECT_FALSE(clip->IsLoaded());
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(clip->Data(), stereo);
+  EXPECT_TRUE(clip->IsLoaded());
+  EXPECT_EQ(clip->ToPcm16().size(), 8u);
+  EXPECT_EQ(made, 1);
+}
+
+TEST(AudioClip, ADeferredClipKeepsItsLengthWhenItsSamplesMiscount) {
+  struct Case {
+    const char* what;
+    std::vector<float> made;
+    std::vector<float> kept;
+  };
+  const Case cases[] = {
+      {"too few", {0.5f, 0.5f}, {0.5f, 0.5f, 0, 0}},
+      {"too many", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    auto clip = AudioClip::CreateDeferred(c.what, 4, 1, 8000, [&] { return c.made; });
+    ASSERT_NE(clip, nullptr) << c.what;
+    EXPECT_EQ(clip->Data(), c.kept) << c.what;
+    EXPECT_EQ(clip->Samples(), 4) << c.what;
+    EXPECT_EQ(log.Count(c.what, engine::LogLevel::Error), 1) << c.what;
+    EXPECT_EQ(log.Records().size(), 1u) << c.what;
+  }
+}
+
+TEST(AudioClip, ADeferredClipIsRefusedForTheSameShapesAndForNoMaker) {
+  struct Case {
+    const char* what;
+    int frames, channels, frequency;
+    bool maker;
+  };
+  const Case cases[] = {
+      {"no frames", 0, 1, 44100, true},
+      {"three channels", 100, 3, 44100, true},
+      {"zero frequency", 100, 1, 0, true},
+      {"nothing to make them", 100, 1, 44100, false},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    std::function<std::vector<float>()> make;
+    if (c.maker) make = [] { return std::vector<float>(100); };
+    EXPECT_EQ(AudioClip::CreateDeferred(c.what, c.frames, c.channels, c.frequency, make), nullptr) << c.what;
+    EXPECT_EQ(log.Count(c.what, engine::LogLevel::Error), 1) << c.what;
+  }
+}
+
 }  // namespace

@@ -294,4 +294,63 @@ TEST(NullAudio, PlayingWithoutAClipSaysSo) {
   EXPECT_EQ(log.Count("'speaker'", engine::LogLevel::Warning), 2);
 }
 
+// ---- clips made deferred
+
+// A clip that counts how often its samples were made.
+std::shared_ptr<const engine::AudioClip> CountedTone(int& made, double seconds = 0.5) {
+  return engine::AudioClip::CreateDeferred("counted", static_cast<int>(seconds * hh_test::kRate), 1, hh_test::kRate,
+                                           [&made, seconds] {
+                                             ++made;
+                                             return Tone(441, seconds)->Data();
+                                           });
+}
+
+TEST(DeferredClips, TheNullBackendPlaysThemByTheClockWithoutTheirSamples) {
+  int made = 0;
+  engine::headless::Driver driver;
+  auto clip = CountedTone(made);
+  auto& source = driver.scene().CreateObject("speaker").AddComponent<AudioSource>(clip);
+  driver.scene().Module<AudioSystem>().Prepare(clip);
+  driver.Step();
+  source.Play();
+  source.PlayOneShot(clip);
+  driver.Step(0.25, 0.25);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_DOUBLE_EQ(source.Time(), 0.25);
+  driver.Step(0.375, 0.375);
+  EXPECT_FALSE(source.IsPlaying()) << "ended at its length";
+  EXPECT_EQ(source.OneShotsPlaying(), 0);
+  EXPECT_EQ(made, 0);
+  EXPECT_FALSE(clip->IsLoaded());
+}
+
+// A device gets the clips made ready before their first play: at once when it is there,
+// when it opens when it comes later; a clip nobody holds any more is not made.
+TEST(DeferredClips, ADeviceMakesThePreparedClipsBeforeTheyPlay) {
+  std::string error;
+  auto device = engine::OpenAlBackend::Open(engine::OpenAlOptions::Loopback(hh_test::kRate), &error);
+  if (!device) GTEST_SKIP() << "OpenAL Soft's loopback device is not available: " << error;
+  auto* loopback = device.get();
+  int early = 0, gone = 0, late = 0;
+  engine::Scene scene;
+  auto& audio = scene.Module<AudioSystem>();
+  auto first = CountedTone(early);
+  auto dropped = CountedTone(gone);
+  audio.Prepare(first);
+  audio.Prepare(first);
+  audio.Prepare(dropped);
+  dropped.reset();
+  EXPECT_EQ(early, 0) << "no device yet";
+  audio.SetBackend(std::move(device));
+  EXPECT_EQ(early, 1);
+  EXPECT_EQ(gone, 0);
+  EXPECT_EQ(loopback->BufferCount(), 1);
+  auto second = CountedTone(late);
+  audio.Prepare(second);
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(loopback->BufferCount(), 2);
+  EXPECT_NE(audio.Start(second, {}, 0), 0u);
+  EXPECT_EQ(late, 1) << "made once";
+}
+
 }  // namespace

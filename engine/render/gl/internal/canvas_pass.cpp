@@ -7,8 +7,8 @@
 
 namespace engine::gl {
 
-CanvasPass::CanvasPass(std::string_view header, const FontFamily& fonts) : painter_(fonts, atlas_) {
-  program_.Build("canvas", header, shaders::kCanvasVertex, shaders::kCanvasFragment);
+CanvasPass::CanvasPass(ProgramBatch& programs, const FontFamily& fonts) : painter_(fonts, atlas_) {
+  programs.Add(program_, "canvas", shaders::kCanvasVertex, shaders::kCanvasFragment);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);

@@ -17,7 +17,8 @@ namespace engine::gl {
 
 class CanvasPass {
  public:
-  CanvasPass(std::string_view header, const FontFamily& fonts);
+  // Its program is built with `programs`.
+  CanvasPass(ProgramBatch& programs, const FontFamily& fonts);
   ~CanvasPass();
   CanvasPass(const CanvasPass&) = delete;
   CanvasPass& operator=(const CanvasPass&) = delete;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/internal/gpu_cache.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -10,49 +12,45 @@ namespace engine::gl {
 
 namespace {
 
+// One vertex as the GPU takes it: every attribute at the same place in every mesh.
+struct Vertex {
+  Vector3 position, normal;
+  Color32 color;
+  Vector2 uv;
+};
+
 void Upload(const Mesh& mesh, GpuMesh& g) {
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);
   }
+  // Every mesh gets every attribute, interleaved the same way, what it lacks filled in
+  // as the shaders read its absence (no normal: shaded by its faces; white; uv 0). A
+  // software rasteriser compiles a program's vertex stage for each layout of attributes
+  // it meets (the driver keys separate attributes by their offsets, which follow the
+  // vertex count): one layout, one compile.
   const size_t n = static_cast<size_t>(mesh.VertexCount());
-  g.hasNormals = mesh.Normals().size() == n && n > 0;
-  g.hasColors = mesh.Colors().size() == n && n > 0;
-  g.hasUv = mesh.Uv().size() == n && n > 0;
-  // One buffer: positions, then each attribute the mesh has.
-  size_t positions = n * sizeof(Vector3), normals = g.hasNormals ? n * sizeof(Vector3) : 0,
-         colors = g.hasColors ? n * 4 : 0, uvs = g.hasUv ? n * sizeof(Vector2) : 0;
-  std::vector<uint8_t> bytes(positions + normals + colors + uvs);
-  if (n > 0) std::memcpy(bytes.data(), mesh.Vertices().data(), positions);
-  if (normals) std::memcpy(bytes.data() + positions, mesh.Normals().data(), normals);
-  if (colors) std::memcpy(bytes.data() + positions + normals, mesh.Colors().data(), colors);
-  if (uvs) std::memcpy(bytes.data() + positions + normals + colors, mesh.Uv().data(), uvs);
+  const bool normals = mesh.Normals().size() == n, colors = mesh.Colors().size() == n, uvs = mesh.Uv().size() == n;
+  std::vector<Vertex> vertices(n);
+  for (size_t i = 0; i < n; ++i)
+    vertices[i] = {mesh.Vertices()[i], normals ? mesh.Normals()[i] : Vector3{},
+                   colors ? mesh.Colors()[i] : Color32{255, 255, 255, 255}, uvs ? mesh.Uv()[i] : Vector2{}};
 
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
   auto offset = [](size_t o) { return reinterpret_cast<const void*>(o); };
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, offset(0));
-  if (g.hasNormals) {
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 0, offset(positions));
-  } else {
-    glDisableVertexAttribArray(kNormal);
-  }
-  if (g.hasColors) {
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, offset(positions + normals));
-  } else {
-    glDisableVertexAttribArray(kColor);
-  }
-  if (g.hasUv) {
-    glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, 0, offset(positions + normals + colors));
-  } else {
-    glDisableVertexAttribArray(kUv);
-  }
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, uv)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(uint32_t)),
                mesh.Triangles().data(), GL_STATIC_DRAW);
@@ -69,6 +67,27 @@ void Release(const GpuMesh& g) {
 }
 
 }  // namespace
+
+MipLevel HalveForMipmap(const std::vector<Color32>& pixels, int width, int height) {
+  MipLevel out;
+  out.width = std::max(width / 2, 1);
+  out.height = std::max(height / 2, 1);
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  auto at = [&](int x, int y) -> const Color32& {
+    return pixels[static_cast<size_t>(std::min(y, height - 1) * width + std::min(x, width - 1))];
+  };
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const Color32 *a = &at(2 * x, 2 * y), *b = &at(2 * x + 1, 2 * y), *c = &at(2 * x, 2 * y + 1),
+                    *d = &at(2 * x + 1, 2 * y + 1);
+      auto mean = [&](uint8_t Color32::*channel) {
+        return static_cast<uint8_t>((a->*channel + b->*channel + c->*channel + d->*channel + 2) / 4);
+      };
+      out.pixels[static_cast<size_t>(y * out.width + x)] = {mean(&Color32::r), mean(&Color32::g), mean(&Color32::b),
+                                                            mean(&Color32::a)};
+    }
+  return out;
+}
 
 MeshCache::~MeshCache() {
   for (auto& [mesh, g] : meshes_) Release(g);
@@ -96,12 +115,18 @@ TextureCache::~TextureCache() {
 
 GLuint TextureCache::White() {
   if (!white_) {
-    const uint8_t pixel[4] = {255, 255, 255, 255};
+    // Sampled the way the pictures are (filtered, mipmapped, clamped), so a shader that
+    // takes both meets one sampler state: a software rasteriser compiles one per state.
+    const std::vector<uint8_t> pixels(2 * 2 * 4, 255);
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   return white_;
 }
@@ -118,7 +143,17 @@ GLuint TextureCache::Get(const Texture2D* texture, uint64_t frame) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                texture->Pixels().data());
   bool point = texture->Filter() == FilterMode::Point;
-  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  int levels = 1;
+  if (!point) {
+    MipLevel level = HalveForMipmap(texture->Pixels(), texture->Width(), texture->Height());
+    for (;; ++levels) {
+      glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+      if (level.width == 1 && level.height == 1) break;
+      level = HalveForMipmap(level.pixels, level.width, level.height);
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, point ? 0 : levels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   GLint wrap = texture->Wrap() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

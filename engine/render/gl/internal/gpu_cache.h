@@ -3,8 +3,10 @@
 // Version() moves; ones not drawn for a while are freed.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/bounds.h"
+#include "engine/render/color32.h"
 #include "engine/render/gl/internal/gl.h"
 
 namespace engine {
@@ -28,7 +30,6 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei indexCount = 0;
   uint64_t version = 0;
-  bool hasNormals = false, hasColors = false, hasUv = false;
   Bounds bounds;
   uint64_t lastFrame = 0;
 };
@@ -48,6 +49,17 @@ class MeshCache {
  private:
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
 };
+
+// The next smaller mipmap level of a `width` × `height` picture (rows from the bottom):
+// half the size, at least one pixel, each pixel the rounded mean of the two by two it
+// starts at (a picture one pixel across repeats it; an odd last row or column is left
+// out). Drivers may make mipmaps with a shader of their own, which a software rasteriser
+// compiles on the spot (most of a tenth of a second): the CPU does it here.
+struct MipLevel {
+  int width = 0, height = 0;
+  std::vector<Color32> pixels;
+};
+MipLevel HalveForMipmap(const std::vector<Color32>& pixels, int width, int height);
 
 class TextureCache {
  public:

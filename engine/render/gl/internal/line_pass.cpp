@@ -5,8 +5,8 @@
 
 namespace engine::gl {
 
-LinePass::LinePass(std::string_view header) {
-  program_.Build("lines", header, shaders::kLineVertex, shaders::kLineFragment);
+LinePass::LinePass(ProgramBatch& programs) {
+  programs.Add(program_, "lines", shaders::kLineVertex, shaders::kLineFragment);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);

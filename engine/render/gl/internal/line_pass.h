@@ -14,7 +14,8 @@ namespace engine::gl {
 
 class LinePass {
  public:
-  explicit LinePass(std::string_view header);
+  // Its program is built with `programs`.
+  explicit LinePass(ProgramBatch& programs);
   ~LinePass();
   LinePass(const LinePass&) = delete;
   LinePass& operator=(const LinePass&) = delete;

@@ -15,10 +15,10 @@ namespace {
 constexpr int kMatrixFloats = 16;
 }  // namespace
 
-MeshPass::MeshPass(std::string_view header)
+MeshPass::MeshPass(ProgramBatch& programs)
     : materialKinds_(BuiltInKinds()), kinds_(materialKinds_.size()), batcher_(materialKinds_) {
   for (size_t i = 0; i < materialKinds_.size(); ++i)
-    kinds_[i].program.Build(materialKinds_[i].shader, header, shaders::kMeshVertex, materialKinds_[i].fragment);
+    programs.Add(kinds_[i].program, materialKinds_[i].shader, shaders::kMeshVertex, materialKinds_[i].fragment);
 }
 
 MeshPass::~MeshPass() {
@@ -128,10 +128,6 @@ void MeshPass::Issue(const Draw& d, const FrameContext& frame) {
       glDisableVertexAttribArray(kProperty + i);
     }
   }
-  // Meshes without colours are white.
-  if (!d.mesh->hasColors) glVertexAttrib4f(kColor, 1, 1, 1, 1);
-  if (!d.mesh->hasNormals) glVertexAttrib3f(kNormal, 0, 0, 0);
-  if (!d.mesh->hasUv) glVertexAttrib2f(kUv, 0, 0);
   frame.Count(static_cast<int64_t>(d.mesh->indexCount / 3) * d.count, d.count, [&] {
     glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr, d.count);
   });

@@ -21,7 +21,8 @@ namespace engine::gl {
 
 class MeshPass {
  public:
-  explicit MeshPass(std::string_view header);
+  // Its programs are built with `programs`: one per material kind, all on one vertex stage.
+  explicit MeshPass(ProgramBatch& programs);
   ~MeshPass();
   MeshPass(const MeshPass&) = delete;
   MeshPass& operator=(const MeshPass&) = delete;

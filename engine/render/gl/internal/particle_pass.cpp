@@ -15,8 +15,8 @@ const int kColorId = Shader::PropertyToID("_Color");
 constexpr int kDiscSize = 64;
 }  // namespace
 
-ParticlePass::ParticlePass(std::string_view header) {
-  program_.Build("particle", header, shaders::kParticleVertex, shaders::kParticleFragment);
+ParticlePass::ParticlePass(ProgramBatch& programs) {
+  programs.Add(program_, "particle", shaders::kParticleVertex, shaders::kParticleFragment);
   const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
   const uint16_t quad[] = {0, 1, 2, 2, 3, 0};
   glGenVertexArrays(1, &vao_);

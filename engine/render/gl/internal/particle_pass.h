@@ -16,7 +16,8 @@ namespace engine::gl {
 
 class ParticlePass {
  public:
-  explicit ParticlePass(std::string_view header);
+  // Its program is built with `programs`.
+  explicit ParticlePass(ProgramBatch& programs);
   ~ParticlePass();
   ParticlePass(const ParticlePass&) = delete;
   ParticlePass& operator=(const ParticlePass&) = delete;

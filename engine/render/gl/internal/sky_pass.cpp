@@ -11,8 +11,8 @@ const int kLower = Shader::PropertyToID("_Color0");
 const int kUpper = Shader::PropertyToID("_Color2");
 }  // namespace
 
-SkyPass::SkyPass(std::string_view header) {
-  program_.Build("sky box", header, shaders::kSkyVertex, shaders::kSkyFragment);
+SkyPass::SkyPass(ProgramBatch& programs) {
+  programs.Add(program_, "sky box", shaders::kSkyVertex, shaders::kSkyFragment);
   glGenVertexArrays(1, &vao_);
 }
 

@@ -13,7 +13,8 @@ namespace engine::gl {
 
 class SkyPass {
  public:
-  explicit SkyPass(std::string_view header);
+  // Its program is built with `programs`.
+  explicit SkyPass(ProgramBatch& programs);
   ~SkyPass();
   SkyPass(const SkyPass&) = delete;
   SkyPass& operator=(const SkyPass&) = delete;

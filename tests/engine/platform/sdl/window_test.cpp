@@ -21,7 +21,10 @@
 #include "engine/core/debug_lines.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/internal/program.h"
+#include "engine/render/gl/internal/shaders.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
@@ -130,6 +133,57 @@ TEST_F(WindowTest, AnObjectShowsItsColourAndOnlyClockwiseFacesAreDrawn) {
   EXPECT_LT(centre.b, 50) << centre;
   EXPECT_TRUE(AtWorld(scene(), p, {-3, -0.3f, 0}).Near({255, 255, 255}, 1));
   EXPECT_TRUE(AtWorld(scene(), p, {3, -0.3f, 0}).Near({0, 0, 0}, 1)) << "its back is turned";
+}
+
+// The window draws straight on software GL; a renderer asked for samples draws into a
+// multisampled buffer of its own and resolves it into the window: the slanted edges of
+// a white card on black then have pixels in between, the straight ones none.
+TEST_F(WindowTest, ARendererWithSamplesSmoothsEdgesIntoTheBoundFramebuffer) {
+  ASSERT_NO_FATAL_FAILURE(Open(200, 200));
+  kit::MainCamera(scene(), {0, 0, -8}, {0, 0, 0}, 60);
+  scene().Find("Main Camera")->GetComponent<engine::Camera>()->SetBackgroundColor(Color::black());
+  kit::MeshObject(scene(), "card", Card(3), Unlit(Color::white()), {}).transform().SetRotation(
+      engine::Quaternion::Euler(0, 0, 30));
+  Frame();
+  auto between = [](Rgb c) { return c.r > 20 && c.r < 235; };
+  for (int samples : {0, 4}) {
+    SCOPED_TRACE(samples);
+    engine::gl::RendererOptions options;
+    options.samples = samples;
+    engine::gl::SceneRenderer renderer(options);
+    ASSERT_TRUE(renderer.IsReady());
+    EXPECT_EQ(renderer.Samples(), samples);
+    renderer.Draw(scene(), 200, 200);
+    engine::gl::Pixels p = engine::gl::SceneRenderer::ReadPixels(200, 200);
+    EXPECT_TRUE(At(p, 100, 100).Near({255, 255, 255}, 1)) << At(p, 100, 100);
+    EXPECT_TRUE(At(p, 5, 5).Near({0, 0, 0}, 1)) << At(p, 5, 5);
+    if (samples == 0) {
+      EXPECT_EQ(Count(p, 0, 0, 200, 200, between), 0);
+    } else {
+      EXPECT_GT(Count(p, 0, 0, 200, 200, between), 100);
+    }
+  }
+}
+
+// Programs are built together; one whose stage does not compile fails alone, with one
+// line naming it, and programs sharing a stage all get it.
+TEST_F(WindowTest, ABrokenStageFailsOnlyItsProgramWithOneLine) {
+  ASSERT_NO_FATAL_FAILURE(Open(64, 64));
+  namespace shaders = engine::gl::shaders;
+  engine::LogCapture log;
+  engine::gl::ProgramBatch batch(shaders::kDesktopHeader);
+  engine::gl::Program first, broken, second;
+  batch.Add(first, "first", shaders::kLineVertex, shaders::kLineFragment);
+  batch.Add(broken, "broken", shaders::kLineVertex, "void main() { undeclared = 1.0; }");
+  batch.Add(second, "second", shaders::kLineVertex, shaders::kLineFragment);
+  EXPECT_FALSE(batch.Finish());
+  EXPECT_TRUE(first.IsReady());
+  EXPECT_FALSE(broken.IsReady());
+  EXPECT_TRUE(second.IsReady());
+  ASSERT_EQ(log.Records().size(), 1u) << testing::PrintToString(log.Lines());
+  EXPECT_EQ(log.Count("Shader 'broken' (fragment)", engine::LogLevel::Error), 1);
+  ASSERT_EQ(batch.Timings().size(), 3u);
+  EXPECT_EQ(batch.Timings()[1].name, "broken");
 }
 
 TEST_F(WindowTest, CanvasTextIsDrawnCrisplyInsideItsRectangle) {
