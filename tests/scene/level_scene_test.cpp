@@ -29,6 +29,7 @@
 #include "save/save_utility.h"
 #include "scene/level_builder.h"
 #include "scene/level_loader.h"
+#include "tests/support/assets.h"
 #include "scene/level_scene.h"
 #include "tests/support/scene_harness.h"
 
@@ -39,10 +40,7 @@ using haulhold::FractionType;
 using haulhold::Pickable;
 using haulhold::Tower;
 
-std::filesystem::path Assets() {
-  const char* source = std::getenv("HH_SOURCE_DIR");
-  return std::filesystem::path(source != nullptr ? source : ".") / "assets";
-}
+using hh_test::Assets;
 
 // A small island: the player's tower (its disc 5 across at level 1, 12 at level 2)
 // with three wood inside its disc and one wood and one stone outside, and a house

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "scene/level_loader.h"
+#include "tests/support/assets.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ using haulhold::BuildingData;
 using haulhold::GroundPoint;
 using haulhold::LevelData;
 
-std::filesystem::path Assets() {
-  const char* source = std::getenv("HH_SOURCE_DIR");
-  return std::filesystem::path(source != nullptr ? source : ".") / "assets";
-}
+using hh_test::Assets;
 
 float Distance(GroundPoint a, GroundPoint b) { return std::hypot(a.x - b.x, a.z - b.z); }
 

@@ -126,12 +126,16 @@ void Building::LevelUp() {
   PlaySmoke(transform().Position());
 }
 
-void Building::ApplyCurrentLevelData() {
+const Building::Level* Building::DefinitionToApply() const {
   const Level* level = CurrentLevel();
-  if (!level || !level->Price) {
-    engine::Log::Warning(engine::Format("Building '{0}' has no definition of level {1}", id, currentLevelNumber_));
-    return;
-  }
+  if (level && level->Price) return level;
+  engine::Log::Warning(engine::Format("Building '{0}' has no definition of level {1}", id, currentLevelNumber_));
+  return nullptr;
+}
+
+void Building::ApplyCurrentLevelData() {
+  const Level* level = DefinitionToApply();
+  if (!level) return;
   if (price_) UnsignPriceEvents();
   price_ = Price::Create(*level->Price);
   if (priceTag) priceTag->Initialize(*price_, currentLevelNumber_);
@@ -140,11 +144,8 @@ void Building::ApplyCurrentLevelData() {
 }
 
 void Building::ApplySavedLevelData(const haulhold::Price& price) {
-  const Level* level = CurrentLevel();
-  if (!level || !level->Price) {
-    engine::Log::Warning(engine::Format("Building '{0}' has no definition of level {1}", id, currentLevelNumber_));
-    return;
-  }
+  const Level* level = DefinitionToApply();
+  if (!level) return;
   if (price_) UnsignPriceEvents();
   // Over the definition's entries, as for a fresh level, then the saved amounts.
   price_ = Price::Create(*level->Price);

@@ -114,6 +114,8 @@ class Building : public engine::Component, public IPayable, public IFractionable
   int currentLevelNumber_ = 0;
 
  private:
+  // The current level's definition, or none with one warning line.
+  const Level* DefinitionToApply() const;
   void ShowRuins();
   void SwitchOffBuildingColliders();
 

@@ -44,6 +44,7 @@
 #include "game/buildings/building.h"
 #include "game/buildings/price_tag.h"
 #include "scene/level_loader.h"
+#include "tests/support/assets.h"
 #include "scene/level_scene.h"
 #include "scene/sandbox.h"
 #include "scene/sandbox_runner.h"
@@ -267,8 +268,7 @@ TEST_F(WindowTest, TheSandboxShowsItsCharacterInItsTeamColourAndItsCounter) {
 // the whole island in few draw calls.
 TEST_F(WindowTest, ALevelInPlayShowsTheTeamsTerritoryAndPriceTagsInFewDrawCalls) {
   ASSERT_NO_FATAL_FAILURE(Open(360, 640));
-  const char* source = std::getenv("HH_SOURCE_DIR");
-  auto game = haulhold::LoadGameData(std::filesystem::path(source ? source : ".") / "assets");
+  auto game = haulhold::LoadGameData(hh_test::Assets());
   ASSERT_TRUE(game) << game.error.Line();
   std::string error;
   ASSERT_TRUE(haulhold::BuildLevelScene(scene(), *game.data, {"meadow", true}, error)) << error;
