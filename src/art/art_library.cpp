@@ -22,7 +22,10 @@ using Type = CurrencyType;
 
 ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
   // Meshes.
-  Plan(meshes_, {"island"}, [this] { PutMesh(BuildIslandMesh({})); });
+  Plan(meshes_, {"island", "island_beach", "island_foam"}, [this] {
+    IslandMeshes island = BuildIslandMeshes({});
+    for (auto& mesh : {island.ground, island.beach, island.foam}) PutMesh(mesh);
+  });
   Plan(meshes_, {"water"}, [this] { PutMesh(BuildWaterMesh(600)); });
   struct Single {
     const char* name;
@@ -76,7 +79,9 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
   // Materials: one per role.
   Plan(materials_, {"sky"}, [this] { PutMaterial(MakeSkyMaterial(ArtThemes().front())); });
   Plan(materials_, {"water"}, [this] { PutMaterial(MakeWaterMaterial(ArtThemes().front())); });
-  for (const char* role : {"ground", "environment", "items", "buildings"})
+  Plan(materials_, {"ground"}, [this] { PutMaterial(MakeLitMaterial("ground", ArtThemes().front().grassColor)); });
+  Plan(materials_, {"sand"}, [this] { PutMaterial(MakeLitMaterial("sand", ArtThemes().front().sandColor)); });
+  for (const char* role : {"foam", "environment", "items", "buildings"})
     Plan(materials_, {role}, [this, role] { PutMaterial(MakeLitMaterial(role)); });
   std::vector<std::string> fractions;
   for (int f = 0; f < kFractionCount; ++f) fractions.push_back(engine::Format("fraction_{0}", f));
@@ -245,15 +250,27 @@ const std::shared_ptr<const engine::AnimatorController>& ArtLibrary::CharacterCo
 
 void ArtLibrary::ApplyRenderSettings() const {
   auto& settings = scene().Module<engine::RenderSettings>();
-  const ArtTheme& theme = ArtThemes().front();
   settings.skybox = GetMaterial("sky");
   settings.fog = true;
   settings.fogMode = engine::FogMode::Linear;
-  settings.fogColor = theme.fogColor;
   settings.fogStartDistance = 45;
   settings.fogEndDistance = 160;
-  // A bright ambient keeps the shadowed sides soft rather than dark.
-  settings.ambientLight = {0.58f, 0.6f, 0.66f, 1};
+  ApplyTheme(0);
+}
+
+int ArtLibrary::ThemeCount() const { return static_cast<int>(ArtThemes().size()); }
+
+void ArtLibrary::ApplyTheme(int index) const {
+  if (index < 0 || index >= ThemeCount()) {
+    engine::Log::Error(engine::Format("The art has no colour theme {0}; it has {1}.", index, ThemeCount()));
+    return;
+  }
+  const ArtTheme& theme = ArtThemes()[static_cast<size_t>(index)];
+  for (const ThemeColor& c : theme.MaterialColors())
+    if (auto material = GetMaterial(c.material)) material->SetColor(c.property, c.color);
+  auto& settings = scene().Module<engine::RenderSettings>();
+  settings.fogColor = theme.fogColor;
+  settings.ambientLight = theme.ambientLight;
 }
 
 }  // namespace haulhold

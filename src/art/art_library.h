@@ -11,12 +11,12 @@
 // time); without one (headless runs, tests) nothing is synthesised at all.
 //
 // Names:
-//   meshes     island, water, tree, pine, rock, bush, wood, stone, brick,
+//   meshes     island, island_beach, island_foam, water, tree, pine, rock, bush, wood, stone, brick,
 //              character_body, character_head, character_face, character_arm,
 //              character_leg, building_{0..5} and building_{0..5}_team (level 0 has
 //              its flag), building_lot, building_lot_team, building_ruins,
 //              tower_{0..5}, tower_{0..5}_team, tower_ruins, territory_disc
-//   materials  sky, water, ground, environment, items, buildings, fraction_{0..7},
+//   materials  sky, water, ground, sand, foam, environment, items, buildings, fraction_{0..7},
 //              ring, territory, sprite, shadow, smoke
 //   sprites    ring, coin, gem, icon_wood, icon_stone, icon_brick, button,
 //              button_round, pill, knob, panel, puff, shadow
@@ -74,8 +74,14 @@ class ArtLibrary : public engine::SceneModule {
   // The characters' animator controller, one for all.
   const std::shared_ptr<const engine::AnimatorController>& CharacterController() const;
 
-  // Sets the scene's sky, fog and ambient light to the art's first theme.
+  // Sets the scene's sky and fog, and applies the first colour theme.
   void ApplyRenderSettings() const;
+  // The colour themes of materials.h's ArtThemes(), by index: writes the theme's colours
+  // into the shared materials (MaterialColors()) and its fog colour and ambient light
+  // into the scene's render settings. An index that is no theme's logs one line and
+  // changes nothing.
+  int ThemeCount() const;
+  void ApplyTheme(int index) const;
 
   // What making the art has cost so far: the recipes run and the time they took.
   struct Cost {

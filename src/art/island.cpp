@@ -73,43 +73,47 @@ std::vector<Vector3> Scaled(const std::vector<Vector3>& ring, float t) {
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> BuildIslandMesh(const IslandShape& shape) {
-  MeshBuilder b;
+IslandMeshes BuildIslandMeshes(const IslandShape& shape) {
   const float beach = std::max(shape.beachWidth, 0.5f);
   std::vector<Vector3> edge = Outline(shape, 0, 0);
+  IslandMeshes out;
 
   // Grass: one flat colour (shades there read as stripes), in rings shrinking to the
   // middle so fog and light have vertices to work with.
+  MeshBuilder grass;
   std::vector<Vector3> outer = edge;
   for (float t : {0.8f, 0.6f, 0.4f, 0.2f}) {
     std::vector<Vector3> inner = Scaled(edge, t);
-    Band(b, outer, inner, tones::kGrass);
+    Band(grass, outer, inner, tones::kPainted);
     outer = inner;
   }
   for (size_t i = 0; i < outer.size(); ++i)
-    b.AddTriangle(outer[i], {0, 0, 0}, outer[(i + 1) % outer.size()], tones::kGrass);
+    grass.AddTriangle(outer[i], {0, 0, 0}, outer[(i + 1) % outer.size()], tones::kPainted);
+  out.ground = grass.Build("island");
 
-  // The beach slopes under the water; the seabed goes on down and out.
-  b.SetFaceJitter(0.03f);
+  // The beach slopes under the water; the seabed goes on down and out, under the water
+  // where nobody looks from below.
+  MeshBuilder sand;
+  sand.SetFaceJitter(0.03f);
   std::vector<Vector3> shoreline = Outline(shape, beach, -kBeachDrop);
   std::vector<Vector3> seabed = Outline(shape, beach + kSeabedReach, -kSeabedDepth);
-  Band(b, shoreline, edge, tones::kSand);
-  Band(b, seabed, shoreline, tones::kShore);
-  for (size_t i = 0; i < seabed.size(); ++i)
-    b.AddTriangle({0, -kSeabedDepth, 0}, seabed[i], seabed[(i + 1) % seabed.size()], tones::kShore);
+  Band(sand, shoreline, edge, tones::kPainted);
+  Band(sand, seabed, shoreline, tones::kShoreShade);
+  out.beach = sand.Build("island_beach");
 
   // Foam: a thin slab just above the water from under the sand out over the water.
-  b.SetFaceJitter(0);
+  MeshBuilder foam;
   float crossing = beach * (-kWaterLevel / kBeachDrop);  // where the sand meets the water
   float top = kWaterLevel + 0.03f, bottom = kWaterLevel - 0.03f;
   std::vector<Vector3> inTop = Outline(shape, crossing - 0.15f, top), outTop = Outline(shape, crossing + 0.7f, top);
   std::vector<Vector3> inBottom = Outline(shape, crossing - 0.15f, bottom),
                        outBottom = Outline(shape, crossing + 0.7f, bottom);
-  Band(b, outTop, inTop, tones::kFoam);          // the top, facing up
-  Band(b, outBottom, outTop, tones::kFoam);      // the outer rim
-  Band(b, inBottom, outBottom, tones::kFoam);    // underneath
-  Band(b, inTop, inBottom, tones::kFoam);        // the inner rim, facing the island
-  return b.Build("island");
+  Band(foam, outTop, inTop, tones::kFoam);          // the top, facing up
+  Band(foam, outBottom, outTop, tones::kFoam);      // the outer rim
+  Band(foam, inBottom, outBottom, tones::kFoam);    // underneath
+  Band(foam, inTop, inBottom, tones::kFoam);        // the inner rim, facing the island
+  out.foam = foam.Build("island_foam");
+  return out;
 }
 
 std::shared_ptr<engine::Mesh> BuildWaterMesh(float size) {
@@ -172,9 +176,14 @@ IslandLook AddIslandLook(engine::GameObject& root, ArtLibrary& art, const Island
                          uint32_t seed) {
   engine::Scene& scene = root.scene();
   IslandLook look;
-  auto& ground = scene.CreateObject("Ground", &root.transform());
-  look.ground = &AddMesh(ground, shape == IslandShape{} ? art.GetMesh("island") : BuildIslandMesh(shape),
-                         art.GetMaterial("ground"));
+  IslandMeshes meshes;
+  if (shape == IslandShape{})
+    meshes = {art.GetMesh("island"), art.GetMesh("island_beach"), art.GetMesh("island_foam")};
+  else
+    meshes = BuildIslandMeshes(shape);
+  look.ground = &AddMesh(scene.CreateObject("Ground", &root.transform()), meshes.ground, art.GetMaterial("ground"));
+  look.beach = &AddMesh(scene.CreateObject("Beach", &root.transform()), meshes.beach, art.GetMaterial("sand"));
+  look.foam = &AddMesh(scene.CreateObject("Foam", &root.transform()), meshes.foam, art.GetMaterial("foam"));
   auto& water = scene.CreateObject("Water", &root.transform());
   look.water = &AddMesh(water, art.GetMesh("water"), art.GetMaterial("water"));
   if (decorations <= 0) return look;

@@ -1,8 +1,9 @@
 #pragma once
-// The shared materials of the art, one per role. Colour themes write the sky's and the
-// water's colours into these very objects, so every renderer showing them changes at
-// once; the lit ones keep "_Color" white so their vertex colours show as painted and a
-// theme may tint a whole role (ground, decoration, buildings) in one write.
+// The shared materials of the art, one per role. Colour themes write their colours into
+// these very objects, so every renderer showing them changes at once. The grass and the
+// sand are painted white and take their colour from "_Color"; the other lit ones keep
+// "_Color" white so their vertex colours show as painted, and a theme may tint a whole
+// role (decoration, say) in one write.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,17 +14,38 @@
 
 namespace haulhold {
 
-// The colours a theme gives the sky, the water and the fog, under the names the
-// game's colour themes use.
+// One colour a theme writes: the library's shared material of that name, its colour
+// property, the colour.
+struct ThemeColor {
+  const char* material;
+  const char* property;
+  engine::Color color;
+};
+
+// A colour theme. The first five are the colours of the game's own theme records, under
+// their names; the rest is what the art adds: the light in the shadows, the grass, the
+// sand and a tint over the painted trees, rocks and bushes (white shows them as painted).
 struct ArtTheme {
+  const char* name;
   engine::Color bgUpperColor;
   engine::Color bgLowerColor;
   engine::Color waterUpperColor;
   engine::Color waterLowerColor;
   engine::Color fogColor;
+  engine::Color ambientLight;
+  engine::Color grassColor;
+  engine::Color sandColor;
+  engine::Color environmentTint;
+
+  // Every material colour the theme writes, in the order it writes them: the sky's two
+  // ("sky" "_Color0" below, "_Color2" above), the water's two ("water" "_Color1" far,
+  // "_Color2" near), then "ground", "sand" and "environment" "_Color". The fog colour
+  // and the ambient light go to the scene's render settings instead.
+  std::vector<ThemeColor> MaterialColors() const;
 };
 
-// A few bright themes; the first is the look the scene starts with.
+// A few bright themes, in the order levels take them; the first is the look the scene
+// starts with.
 const std::vector<ArtTheme>& ArtThemes();
 
 // "lit": flat-shaded vertex colours times "_Color", with fog.

@@ -19,10 +19,12 @@ engine::Color FractionColor(int fraction);
 
 namespace tones {
 using engine::Color32;
-// Island.
+// Island. The grass and the sand take their colours from their materials (a colour
+// theme's), painted white; the shore under the water is a shade darker than the sand.
 inline constexpr Color32 kGrass{124, 207, 79};
 inline constexpr Color32 kSand{244, 222, 158};
-inline constexpr Color32 kShore{222, 190, 128};
+inline constexpr Color32 kPainted{255, 255, 255};
+inline constexpr Color32 kShoreShade{232, 218, 207};
 inline constexpr Color32 kFoam{236, 250, 255};
 // Decoration.
 inline constexpr Color32 kLeaves{72, 176, 74};

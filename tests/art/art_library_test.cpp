@@ -29,7 +29,9 @@ using engine::Vector3;
 using Type = haulhold::CurrencyType;
 
 // Surfaces seen from one side only; everything else is a closed solid.
-bool IsSheet(const std::string& name) { return name == "water" || name == "territory_disc"; }
+bool IsSheet(const std::string& name) {
+  return name == "water" || name == "territory_disc" || name == "island" || name == "island_beach";
+}
 
 TEST(ArtLibrary, EveryMeshIsWellFormedClosedAndWoundOutwards) {
   art_test::ArtScene s;
@@ -116,10 +118,14 @@ TEST(ArtLibrary, SharedMaterialsCarryTheThemeAndTeamColours) {
   EXPECT_EQ(water->ShaderName(), "water");
   EXPECT_EQ(water->GetColor("_Color1"), theme.waterUpperColor);
   EXPECT_EQ(water->GetColor("_Color2"), theme.waterLowerColor);
-  for (const char* lit : {"ground", "environment", "items", "buildings"}) {
+  for (const char* lit : {"ground", "sand", "foam", "environment", "items", "buildings"})
     EXPECT_EQ(s.art.GetMaterial(lit)->ShaderName(), "lit") << lit;
+  // The grass and the sand are painted white for their materials to colour; the rest
+  // show their own colours.
+  EXPECT_EQ(s.art.GetMaterial("ground")->GetColor("_Color"), theme.grassColor);
+  EXPECT_EQ(s.art.GetMaterial("sand")->GetColor("_Color"), theme.sandColor);
+  for (const char* lit : {"foam", "environment", "items", "buildings"})
     EXPECT_EQ(s.art.GetMaterial(lit)->GetColor("_Color"), engine::Color::white()) << lit;
-  }
   EXPECT_EQ(s.art.GetMaterial("ring")->ShaderName(), "ring");
   EXPECT_EQ(s.art.GetMaterial("territory")->ShaderName(), "territory");
 
@@ -139,6 +145,51 @@ TEST(ArtLibrary, SharedMaterialsCarryTheThemeAndTeamColours) {
   EXPECT_EQ(settings.skybox, sky);
   EXPECT_TRUE(settings.fog);
   EXPECT_EQ(settings.fogColor, theme.fogColor);
+}
+
+// Each theme names only materials and properties that exist, and applying it changes
+// the very materials the island and the sky are drawn with.
+TEST(ArtLibrary, EveryThemePaintsTheSharedMaterialsAndTheFog) {
+  art_test::ArtScene s;
+  auto& island = s.scene().CreateObject("Island");
+  haulhold::IslandLook look = haulhold::AddIslandLook(island, s.art, {}, 8, 3);
+  s.art.ApplyRenderSettings();
+  const auto& settings = s.scene().Module<engine::RenderSettings>();
+  const auto& themes = haulhold::ArtThemes();
+  ASSERT_GE(themes.size(), 4u);
+  ASSERT_EQ(s.art.ThemeCount(), static_cast<int>(themes.size()));
+  // Walked backwards so each theme is written over a different one.
+  for (int i = s.art.ThemeCount() - 1; i >= 0; --i) {
+    const haulhold::ArtTheme& theme = themes[static_cast<size_t>(i)];
+    SCOPED_TRACE(theme.name);
+    s.art.ApplyTheme(i);
+    std::vector<haulhold::ThemeColor> colors = theme.MaterialColors();
+    ASSERT_EQ(colors.size(), 7u);
+    for (const haulhold::ThemeColor& c : colors) {
+      SCOPED_TRACE(std::string(c.material) + " " + c.property);
+      auto material = s.art.GetMaterial(c.material);
+      ASSERT_TRUE(material);
+      EXPECT_TRUE(material->HasProperty(c.property)) << "set when the material is made, so the shader reads it";
+      EXPECT_EQ(material->GetColor(c.property), c.color);
+    }
+    EXPECT_EQ(settings.fogColor, theme.fogColor);
+    EXPECT_EQ(settings.ambientLight, theme.ambientLight);
+    EXPECT_EQ(look.ground->SharedMaterial()->GetColor("_Color"), theme.grassColor);
+    EXPECT_EQ(look.beach->SharedMaterial()->GetColor("_Color"), theme.sandColor);
+    EXPECT_EQ(settings.skybox->GetColor("_Color2"), theme.bgUpperColor);
+    EXPECT_EQ(look.water->SharedMaterial()->GetColor("_Color2"), theme.waterLowerColor);
+    // The shore reads against the grass, whatever the theme.
+    const engine::Color &g = theme.grassColor, &d = theme.sandColor;
+    EXPECT_GT(std::fabs(g.r - d.r) + std::fabs(g.g - d.g) + std::fabs(g.b - d.b), 0.3f);
+  }
+  EXPECT_EQ(look.foam->SharedMaterial()->GetColor("_Color"), engine::Color::white()) << "the foam stays white";
+
+  engine::LogCapture log;
+  s.art.ApplyTheme(s.art.ThemeCount());
+  s.art.ApplyTheme(-1);
+  EXPECT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(settings.fogColor, themes.front().fogColor) << "no theme, no change";
+  EXPECT_EQ(s.art.GetMaterial("sky")->GetColor("_Color0"), themes.front().bgLowerColor);
 }
 
 TEST(ArtLibrary, UnknownNamesLogOneLineAndGiveNothing) {

@@ -123,19 +123,22 @@ TEST(IslandLook, TheGrassTopIsTheWalkableGround) {
   const haulhold::IslandShape shapes[] = {{}, {24, 16, 8, 1.0f}, {12, 12, 6, 2.0f}};
   for (const haulhold::IslandShape& shape : shapes) {
     SCOPED_TRACE(shape.width);
-    auto mesh = haulhold::BuildIslandMesh(shape);
-    float lo[2] = {0, 0}, hi[2] = {0, 0};
-    for (size_t i = 0; i < mesh->Vertices().size(); ++i) {
-      const Vector3& p = mesh->Vertices()[i];
-      ASSERT_LE(p.y, 0.0f) << "nothing stands above the ground";
-      if (p.y == 0) {
-        lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
-        lo[1] = std::min(lo[1], p.z), hi[1] = std::max(hi[1], p.z);
-      }
-    }
-    EXPECT_NEAR(hi[0] - lo[0], shape.width, 1e-3f);
-    EXPECT_NEAR(hi[1] - lo[1], shape.depth, 1e-3f);
-    EXPECT_LT(mesh->GetBounds().max().x, shape.width / 2 + shape.beachWidth + 1.5f);
+    haulhold::IslandMeshes island = haulhold::BuildIslandMeshes(shape);
+    const engine::Bounds grass = island.ground->GetBounds();
+    EXPECT_EQ(grass.min().y, 0.0f) << "flat";
+    EXPECT_EQ(grass.max().y, 0.0f) << "flat";
+    EXPECT_NEAR(grass.size().x, shape.width, 1e-3f);
+    EXPECT_NEAR(grass.size().z, shape.depth, 1e-3f);
+    // The beach starts at the grass's edge and slopes down and out from it.
+    const engine::Bounds beach = island.beach->GetBounds();
+    EXPECT_NEAR(beach.max().y, 0.0f, 1e-4f) << "nothing stands above the ground";
+    EXPECT_GT(beach.size().x, shape.width + 2 * shape.beachWidth);
+    EXPECT_LT(beach.max().x, shape.width / 2 + shape.beachWidth + 1.5f);
+    // The foam lies round the island at the water line.
+    const engine::Bounds foam = island.foam->GetBounds();
+    EXPECT_NEAR(foam.center.y, haulhold::kWaterLevel, 0.01f);
+    EXPECT_GT(foam.min().x, beach.min().x - 1.0f);
+    EXPECT_GT(foam.size().x, shape.width);
   }
   // Dressing frames the level from the beach and never stands on the grass.
   art_test::ArtScene s;
