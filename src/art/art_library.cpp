@@ -4,6 +4,7 @@
 
 #include "art/buildings.h"
 #include "art/characters.h"
+#include "art/interface_sprites.h"
 #include "art/island.h"
 #include "art/materials.h"
 #include "art/palette.h"
@@ -72,6 +73,30 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
                               {"knob", MakeKnobSprite},          {"panel", MakePanelSprite},
                               {"puff", MakePuffSprite},          {"shadow", MakeShadowSprite}};
   for (const Picture& p : pictures) Plan(sprites_, {p.name}, [this, make = p.make] { PutSprite(make()); });
+  const Picture windows[] = {{"window_panel", MakeWindowPanelSprite},
+                             {"ribbon", MakeRibbonSprite},
+                             {"button_primary", MakePrimaryButtonSprite},
+                             {"button_secondary", MakeSecondaryButtonSprite},
+                             {"button_close", MakeCloseButtonSprite},
+                             {"button_settings", MakeSettingsButtonSprite},
+                             {"toggle_on", [] { return MakeToggleSprite(true); }},
+                             {"toggle_off", [] { return MakeToggleSprite(false); }},
+                             {"icon_sound_on", [] { return MakeSoundIconSprite(true); }},
+                             {"icon_sound_off", [] { return MakeSoundIconSprite(false); }},
+                             {"icon_vibration_on", [] { return MakeVibrationIconSprite(true); }},
+                             {"icon_vibration_off", [] { return MakeVibrationIconSprite(false); }},
+                             {"star", [] { return MakeStarSprite(true); }},
+                             {"star_empty", [] { return MakeStarSprite(false); }},
+                             {"chest_closed", [] { return MakeChestSprite(false); }},
+                             {"chest_open", [] { return MakeChestSprite(true); }},
+                             {"hand_tap", MakeTapHandSprite},
+                             {"check", MakeCheckSprite},
+                             {"bar_back", MakeBarBackSprite},
+                             {"bar_fill", MakeBarFillSprite},
+                             {"coin_pile", MakeCoinPileSprite},
+                             {"spark", MakeSparkSprite},
+                             {"confetti", MakeConfettiSprite}};
+  for (const Picture& p : windows) Plan(sprites_, {p.name}, [this, make = p.make] { PutSprite(make()); });
   const std::pair<const char*, Type> icons[] = {
       {"icon_wood", Type::Wood}, {"icon_stone", Type::Stone}, {"icon_brick", Type::Brick}};
   for (auto [name, type] : icons) Plan(sprites_, {name}, [this, t = type] { PutSprite(MakeCurrencySprite(t)); });

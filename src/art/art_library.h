@@ -11,15 +11,21 @@
 // time); without one (headless runs, tests) nothing is synthesised at all.
 //
 // Names:
-//   meshes     island, island_beach, island_foam, water, tree, pine, rock, bush, wood, stone, brick,
-//              character_body, character_head, character_face, character_arm,
-//              character_leg, building_{0..5} and building_{0..5}_team (level 0 has
-//              its flag), building_lot, building_lot_team, building_ruins,
-//              tower_{0..5}, tower_{0..5}_team, tower_ruins, territory_disc
-//   materials  sky, water, ground, sand, foam, environment, items, buildings, fraction_{0..7},
-//              ring, territory, sprite, shadow, smoke
+//   meshes     island, island_beach, island_foam, water, tree, pine, rock, bush, wood,
+//              stone, brick, character_body, character_head, character_face,
+//              character_arm, character_leg, building_{0..5} and building_{0..5}_team
+//              (level 0 has its flag), building_lot, building_lot_team,
+//              building_ruins, tower_{0..5}, tower_{0..5}_team, tower_ruins,
+//              territory_disc
+//   materials  sky, water, ground, sand, foam, environment, items, buildings,
+//              fraction_{0..7}, ring, territory, sprite, shadow, smoke
 //   sprites    ring, coin, gem, icon_wood, icon_stone, icon_brick, button,
-//              button_round, pill, knob, panel, puff, shadow
+//              button_round, pill, knob, panel, puff, shadow; the windows'
+//              (interface_sprites.h): window_panel, ribbon, button_primary,
+//              button_secondary, button_close, button_settings, toggle_on, toggle_off,
+//              icon_sound_on, icon_sound_off, icon_vibration_on, icon_vibration_off,
+//              star, star_empty, chest_closed, chest_open, hand_tap, check, bar_back,
+//              bar_fill, coin_pile, spark, confetti
 //   clips      coins, level_complete, fireworks, music
 // Textures go by their sprite's name.
 #include <functional>

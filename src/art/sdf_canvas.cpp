@@ -71,6 +71,15 @@ SdfShape Polygon(std::vector<Vector2> corners) {
   };
 }
 
+SdfShape Capsule(Vector2 a, Vector2 b, float radius) {
+  Vector2 e = b - a;
+  float lengthSquared = std::max(e.sqrMagnitude(), 1e-12f);
+  return [a, e, lengthSquared, radius](Vector2 p) {
+    float t = engine::Mathf::Clamp01(Vector2::Dot(p - a, e) / lengthSquared);
+    return (p - (a + e * t)).magnitude() - radius;
+  };
+}
+
 SdfShape Star(Vector2 c, float outer, float inner) {
   std::vector<Vector2> points;
   for (int i = 0; i < 10; ++i) {
@@ -96,6 +105,10 @@ SdfShape Outline(SdfShape s, float width) {
 
 SdfShape Grow(SdfShape s, float by) {
   return [s, by](Vector2 p) { return s(p) - by; };
+}
+
+SdfShape Moved(SdfShape s, Vector2 by) {
+  return [s, by](Vector2 p) { return s(p - by); };
 }
 
 SdfShape Union(SdfShape a, SdfShape b) {
@@ -235,6 +248,16 @@ std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) {
   texture->SetName(std::move(name));
   texture->SetPixels(width_, height_, std::move(out));
   return texture;
+}
+
+std::shared_ptr<const engine::Sprite> SdfCanvas::ToSprite(std::string name, float pixelsPerUnit,
+                                                      engine::Vector4 border) {
+  engine::SpriteSettings s;
+  s.texture = ToTexture(name);
+  s.name = std::move(name);
+  s.pixelsPerUnit = pixelsPerUnit;
+  s.border = border;
+  return engine::Sprite::Create(std::move(s));
 }
 
 }  // namespace haulhold

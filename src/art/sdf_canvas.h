@@ -15,6 +15,8 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/math/vector4.h"
+#include "engine/render/sprite.h"
 #include "engine/render/texture2d.h"
 
 namespace haulhold {
@@ -27,12 +29,16 @@ SdfShape Circle(engine::Vector2 centre, float radius);
 SdfShape RoundedBox(engine::Vector2 centre, engine::Vector2 half, float radius);
 // A convex polygon, corners in either turn.
 SdfShape Polygon(std::vector<engine::Vector2> corners);
+// The stroke from `a` to `b` with round ends, `radius` thick on either side.
+SdfShape Capsule(engine::Vector2 a, engine::Vector2 b, float radius);
 // A five-pointed star, points `outer` from the centre, dents `inner`.
 SdfShape Star(engine::Vector2 centre, float outer, float inner);
 // The band of `width` around a shape's edge.
 SdfShape Outline(SdfShape s, float width);
 // The shape grown outwards by `by` (shrunk for negative values).
 SdfShape Grow(SdfShape s, float by);
+// The shape moved by `by`.
+SdfShape Moved(SdfShape s, engine::Vector2 by);
 SdfShape Union(SdfShape a, SdfShape b);
 SdfShape Intersect(SdfShape a, SdfShape b);
 SdfShape Subtract(SdfShape a, SdfShape b);
@@ -59,6 +65,10 @@ class SdfCanvas {
   // canvas itself, which changes nothing for later fills (a clear pixel's colour does
   // not show through) nor for a second texture.
   std::shared_ptr<engine::Texture2D> ToTexture(std::string name);
+  // A sprite of the whole picture, its texture under the same name; `border` in pixels
+  // (left, bottom, right, top) for sliced images.
+  std::shared_ptr<const engine::Sprite> ToSprite(std::string name, float pixelsPerUnit = 100,
+                                                 engine::Vector4 border = {});
 
  private:
   void Lay(int x, int y, engine::Color c, float coverage);

@@ -10,7 +10,6 @@ namespace haulhold {
 
 using engine::Color;
 using engine::Sprite;
-using engine::SpriteSettings;
 using engine::Vector2;
 using engine::Vector4;
 
@@ -18,12 +17,7 @@ namespace {
 
 std::shared_ptr<const Sprite> Make(const char* name, SdfCanvas& canvas, float pixelsPerUnit = 100,
                                    Vector4 border = {}) {
-  SpriteSettings s;
-  s.name = name;
-  s.texture = canvas.ToTexture(name);
-  s.pixelsPerUnit = pixelsPerUnit;
-  s.border = border;
-  return Sprite::Create(std::move(s));
+  return canvas.ToSprite(name, pixelsPerUnit, border);
 }
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }

@@ -25,6 +25,8 @@ TEST(SdfCanvas, FillLaysWhatAskingEveryPixelLays) {
       {"everything", sdf::RoundedBox({50, 35}, {200, 200}, 10)},
       {"triangle", sdf::Polygon({{5, 5}, {95, 20}, {30, 66}})},
       {"star", sdf::Star({50, 35}, 30, 12)},
+      {"stroke", sdf::Capsule({12, 60}, {80, 14}, 6)},
+      {"dot of a stroke", sdf::Capsule({30, 30}, {30, 30}, 9)},
       {"crescent", sdf::Subtract(sdf::Circle({45, 35}, 28), sdf::Circle({58, 40}, 24))},
       {"lens", sdf::Intersect(sdf::Circle({40, 35}, 25), sdf::Circle({60, 35}, 25))},
       {"two boxes grown", sdf::Grow(sdf::Union(sdf::RoundedBox({25, 20}, {15, 8}, 4),

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "art/interface_sprites.h"
 #include "engine/render/texture2d.h"
 
 namespace {
@@ -34,6 +36,29 @@ const Picture kPictures[] = {
     {"panel", haulhold::MakePanelSprite, false},
     {"puff", haulhold::MakePuffSprite, true},
     {"shadow", haulhold::MakeShadowSprite, true},
+    {"window_panel", haulhold::MakeWindowPanelSprite, false},
+    {"ribbon", haulhold::MakeRibbonSprite, false},
+    {"button_primary", haulhold::MakePrimaryButtonSprite, false},
+    {"button_secondary", haulhold::MakeSecondaryButtonSprite, false},
+    {"button_close", haulhold::MakeCloseButtonSprite, false},
+    {"button_settings", haulhold::MakeSettingsButtonSprite, false},
+    {"toggle_on", [] { return haulhold::MakeToggleSprite(true); }, false},
+    {"toggle_off", [] { return haulhold::MakeToggleSprite(false); }, false},
+    {"icon_sound_on", [] { return haulhold::MakeSoundIconSprite(true); }, false},
+    {"icon_sound_off", [] { return haulhold::MakeSoundIconSprite(false); }, false},
+    {"icon_vibration_on", [] { return haulhold::MakeVibrationIconSprite(true); }, false},
+    {"icon_vibration_off", [] { return haulhold::MakeVibrationIconSprite(false); }, false},
+    {"star", [] { return haulhold::MakeStarSprite(true); }, false},
+    {"star_empty", [] { return haulhold::MakeStarSprite(false); }, false},
+    {"chest_closed", [] { return haulhold::MakeChestSprite(false); }, false},
+    {"chest_open", [] { return haulhold::MakeChestSprite(true); }, false},
+    {"hand_tap", haulhold::MakeTapHandSprite, false},
+    {"check", haulhold::MakeCheckSprite, false},
+    {"bar_back", haulhold::MakeBarBackSprite, false},
+    {"bar_fill", haulhold::MakeBarFillSprite, false},
+    {"coin_pile", haulhold::MakeCoinPileSprite, false},
+    {"spark", haulhold::MakeSparkSprite, true},
+    {"confetti", haulhold::MakeConfettiSprite, false},
 };
 
 int Alpha(const Texture2D& t, int x, int y) { return t.GetPixel(x, y).a; }
@@ -84,6 +109,12 @@ TEST(Sprites, SlicedSpritesRepeatBetweenTheirBorders) {
     int right = t.Width() - static_cast<int>(border.z), top = t.Height() - static_cast<int>(border.w);
     ASSERT_LT(left, right);
     ASSERT_LE(bottom, top);
+    // Shown smaller than the picture, a wide middle would be squeezed onto a coarser
+    // mipmap and smear the edges beside it; the older three are drawn larger than that.
+    if (p.name != std::string("button") && p.name != std::string("pill") && p.name != std::string("panel")) {
+      EXPECT_LE(right - left, 4);
+      EXPECT_LE(top - bottom, 4);
+    }
     int differ = 0;
     for (int y = 0; y < t.Height(); ++y)
       for (int x = left; x < right; ++x) differ += !(t.GetPixel(x, y) == t.GetPixel(left, y));
@@ -91,7 +122,73 @@ TEST(Sprites, SlicedSpritesRepeatBetweenTheirBorders) {
       for (int x = 0; x < t.Width(); ++x) differ += !(t.GetPixel(x, y) == t.GetPixel(x, bottom));
     EXPECT_EQ(differ, 0);
   }
-  EXPECT_EQ(sliced, (std::vector<std::string>{"button", "pill", "panel"})) << "the stretched interface sprites";
+  EXPECT_EQ(sliced, (std::vector<std::string>{"button", "pill", "panel", "window_panel", "ribbon", "button_primary",
+                                              "button_secondary", "bar_back", "bar_fill"}))
+      << "the stretched interface sprites";
+}
+
+const Picture& Find(const std::string& name) {
+  for (const Picture& p : kPictures)
+    if (name == p.name) return p;
+  throw std::invalid_argument(name);
+}
+
+// A window swaps one picture for the other in the same image: the two must match in size
+// and keep in place what they share.
+TEST(Sprites, PicturesThatSwapKeepTheirPlace) {
+  const std::pair<const char*, const char*> pairs[] = {{"star", "star_empty"},
+                                                       {"chest_closed", "chest_open"},
+                                                       {"toggle_on", "toggle_off"},
+                                                       {"icon_sound_on", "icon_sound_off"},
+                                                       {"icon_vibration_on", "icon_vibration_off"},
+                                                       {"button_primary", "button_secondary"}};
+  for (auto [a, b] : pairs) {
+    SCOPED_TRACE(std::string(a) + " / " + b);
+    auto one = Find(a).make(), two = Find(b).make();
+    EXPECT_EQ(one->Size(), two->Size());
+    EXPECT_EQ(one->Pivot(), two->Pivot());
+    EXPECT_EQ(one->Border(), two->Border());
+  }
+  // An earned star fills the very outline of the empty one.
+  const Texture2D &star = *Find("star").make()->Texture(), &empty = *Find("star_empty").make()->Texture();
+  int differ = 0;
+  for (int y = 0; y < star.Height(); ++y)
+    for (int x = 0; x < star.Width(); ++x) differ += Alpha(star, x, y) != Alpha(empty, x, y);
+  EXPECT_EQ(differ, 0);
+  // The chest opens on the same body: its lower third, straps and shadow, is the same.
+  const Texture2D &closed = *Find("chest_closed").make()->Texture(), &open = *Find("chest_open").make()->Texture();
+  differ = 0;
+  for (int y = 0; y < closed.Height() / 3; ++y)
+    for (int x = 0; x < closed.Width(); ++x) differ += !(closed.GetPixel(x, y) == open.GetPixel(x, y));
+  EXPECT_EQ(differ, 0);
+}
+
+// Where the white knob sits, and whether a red bar crosses the icon out.
+TEST(Sprites, SwitchesAndIconsShowTheirState) {
+  auto knobX = [](const Texture2D& t) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < t.Height(); ++y)
+      for (int x = 0; x < t.Width(); ++x) {
+        engine::Color32 c = t.GetPixel(x, y);
+        if (c.a == 255 && c.r > 250 && c.g > 250 && c.b > 250) sum += x, ++n;
+      }
+    return n > 0 ? sum / n / t.Width() : -1;
+  };
+  EXPECT_GT(knobX(*Find("toggle_on").make()->Texture()), 0.6);
+  EXPECT_LT(knobX(*Find("toggle_off").make()->Texture()), 0.4);
+  EXPECT_GT(knobX(*Find("toggle_off").make()->Texture()), 0.0) << "a knob at all";
+
+  auto red = [](const Texture2D& t) {
+    int n = 0;
+    for (engine::Color32 c : t.Pixels()) n += c.a > 200 && c.r > 200 && c.g < 100 && c.b < 100;
+    return n;
+  };
+  for (const char* icon : {"icon_sound", "icon_vibration"}) {
+    SCOPED_TRACE(icon);
+    EXPECT_EQ(red(*Find(std::string(icon) + "_on").make()->Texture()), 0);
+    EXPECT_GT(red(*Find(std::string(icon) + "_off").make()->Texture()), 400);
+  }
 }
 
 TEST(Sprites, RingIsAnEvenBandWithAClearMiddle) {
