@@ -126,7 +126,12 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
     PutMaterial(sprite);
   });
   Plan(materials_, {"shadow"}, [this] { PutMaterial(MakeTexturedMaterial("shadow", "sprite", GetTexture("shadow"))); });
-  Plan(materials_, {"smoke"}, [this] { PutMaterial(MakeTexturedMaterial("smoke", "particle", GetTexture("puff"))); });
+  const std::pair<const char*, const char*> particles[] = {
+      {"smoke", "puff"}, {"fireworks", "spark"}, {"confetti", "confetti"}, {"coin_burst", "coin"}};
+  for (auto [name, picture] : particles)
+    Plan(materials_, {name}, [this, name = name, picture = picture] {
+      PutMaterial(MakeTexturedMaterial(name, "particle", GetTexture(picture)));
+    });
 
   // Sounds: the clips at once (their samples wait), handed to the scene's sound device.
   engine::AudioSystem* audio = scene.FindModule<engine::AudioSystem>();

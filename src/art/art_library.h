@@ -18,7 +18,8 @@
 //              building_ruins, tower_{0..5}, tower_{0..5}_team, tower_ruins,
 //              territory_disc
 //   materials  sky, water, ground, sand, foam, environment, items, buildings,
-//              fraction_{0..7}, ring, territory, sprite, shadow, smoke
+//              fraction_{0..7}, ring, territory, sprite, shadow, and the particles'
+//              smoke, fireworks, confetti, coin_burst
 //   sprites    ring, coin, gem, icon_wood, icon_stone, icon_brick, button,
 //              button_round, pill, knob, panel, puff, shadow; the windows'
 //              (interface_sprites.h): window_panel, ribbon, button_primary,

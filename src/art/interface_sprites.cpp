@@ -365,7 +365,7 @@ std::shared_ptr<const Sprite> MakeSparkSprite() {
   // A bright core in a wide soft glow; particles tint it.
   c.Soft([](Vector2 p) {
     float r = (p - Vector2{32, 32}).magnitude();
-    return 0.55f * SmoothStep01(1 - r / 30) + SmoothStep01((10 - r) / 6);
+    return 0.7f * SmoothStep01(1 - r / 30) + SmoothStep01((13 - r) / 6);
   },
          Color::white());
   return c.ToSprite("spark", 64);
