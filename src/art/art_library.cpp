@@ -135,7 +135,8 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
 
   // Sounds: the clips at once (their samples wait), handed to the scene's sound device.
   engine::AudioSystem* audio = scene.FindModule<engine::AudioSystem>();
-  for (auto* make : {SynthesizeCoins, SynthesizeLevelComplete, SynthesizeFireworks, SynthesizeMusicLoop})
+  for (auto* make : {SynthesizeCoins, SynthesizeLevelComplete, SynthesizeFireworks, SynthesizeMusicLoop, SynthesizeClick,
+                     SynthesizeTick, SynthesizeChestOpen, SynthesizeFireworkPop, SynthesizeGameOver})
     if (auto clip = make()) {
       clips_[clip->Name()] = clip;
       if (audio) audio->Prepare(clip);

@@ -27,7 +27,8 @@
 //              icon_sound_on, icon_sound_off, icon_vibration_on, icon_vibration_off,
 //              star, star_empty, chest_closed, chest_open, hand_tap, check, bar_back,
 //              bar_fill, coin_pile, spark, confetti
-//   clips      coins, level_complete, fireworks, music
+//   clips      coins, level_complete, fireworks, music, click, tick, chest_open,
+//              firework_pop, game_over
 // Textures go by their sprite's name.
 #include <functional>
 #include <map>

@@ -14,8 +14,8 @@ constexpr double kTau = 6.283185307179586;
 
 double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 // Semitones from A4 of a few notes.
-enum : int { C2 = -33, F2 = -28, G2 = -26, A2 = -24, C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2,
-             C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, B5 = 14, C6 = 15, E6 = 19, G6 = 22 };
+enum : int { C2 = -33, F2 = -28, G2 = -26, A2 = -24, C4 = -9, D4 = -7, E4 = -5, F4 = -4, Fs4 = -3, G4 = -2, A4 = 0,
+             B4 = 2, C5 = 3, D5 = 5, E5 = 7, G5 = 10, A5 = 12, B5 = 14, C6 = 15, E6 = 19, G6 = 22, C7 = 27, E7 = 31 };
 
 // A buffer that, when looping, folds what runs past its end back to its start.
 struct SampleBuffer {
@@ -97,6 +97,8 @@ const std::vector<std::pair<double, double>> kSquarish = {{1, 1}, {2, 0.15}, {3,
 const std::vector<std::pair<double, double>> kPluck = {{1, 1}, {2, 0.5}, {3, 0.25}, {4, 0.1}};
 
 constexpr double kCoinsSeconds = 0.6, kLevelCompleteSeconds = 1.5, kFireworksSeconds = 1.8;
+constexpr double kClickSeconds = 0.12, kTickSeconds = 0.08, kChestOpenSeconds = 1.3, kPopSeconds = 0.6,
+                 kGameOverSeconds = 1.7;
 
 std::vector<float> CoinsSamples() {
   SampleBuffer t(kCoinsSeconds);
@@ -126,6 +128,58 @@ std::vector<float> FireworksSamples() {
     Noise(t, r, at, 0.012, r.Range(0.3f, 0.8f) * fade, 0.003, 0.7);
   }
   return Finish(t, 0.85);
+}
+
+// A short wooden tock: two quickly dying tones over a tap of noise, loudest at once.
+std::vector<float> ClickSamples() {
+  SampleBuffer t(kClickSeconds);
+  engine::Random r(11);
+  Tone(t, 0, kClickSeconds, 1800, 0.6, 0.012, kPluck, 0.0005);
+  Tone(t, 0, kClickSeconds, 900, 0.8, 0.022, kPluck, 0.0005);
+  Noise(t, r, 0, 0.02, 0.5, 0.004, 0.6);
+  return Finish(t, 0.6);
+}
+
+// The pip of a figure counting: one bright, very short bell note.
+std::vector<float> TickSamples() {
+  SampleBuffer t(kTickSeconds);
+  Tone(t, 0, kTickSeconds, Note(E7), 1.0, 0.014, kBell, 0.0008);
+  return Finish(t, 0.55);
+}
+
+// The lid's thump and the latch, then the gold's shimmer running up.
+std::vector<float> ChestOpenSamples() {
+  SampleBuffer t(kChestOpenSeconds);
+  engine::Random r(13);
+  Noise(t, r, 0, 0.25, 1.4, 0.06, 0.04);  // the thump, dark
+  Tone(t, 0, 0.3, 110, 0.6, 0.07, kPluck);
+  Noise(t, r, 0.015, 0.02, 0.5, 0.005, 0.8);  // the latch
+  const int run[] = {C6, E6, G6, C7, E7};
+  for (int i = 0; i < 5; ++i) Tone(t, 0.18 + 0.07 * i, 0.9, Note(run[i]), 0.45, 0.22, kBell);
+  return Finish(t, 0.8);
+}
+
+// One firework's pop: a dark bang, its crack and a little crackle after.
+std::vector<float> PopSamples() {
+  SampleBuffer t(kPopSeconds);
+  engine::Random r(17);
+  Noise(t, r, 0, 0.4, 1.4, 0.07, 0.12);
+  Noise(t, r, 0, 0.05, 0.6, 0.012, 0.7);
+  for (int i = 0; i < 14; ++i) {
+    double at = 0.08 + 0.4 * std::pow(r.Value(), 1.5);
+    Noise(t, r, at, 0.01, r.Range(0.2f, 0.5f) * std::exp(-(at - 0.08) / 0.2), 0.003, 0.7);
+  }
+  return Finish(t, 0.8);
+}
+
+// A lost level: four notes sinking by semitones, the last held and fading.
+std::vector<float> GameOverSamples() {
+  SampleBuffer t(kGameOverSeconds);
+  const int fall[] = {G4, Fs4, F4};
+  for (int i = 0; i < 3; ++i) Tone(t, 0.3 * i, 0.3, Note(fall[i]), 0.6, 0.2, kSquarish, 0.01);
+  Tone(t, 0.9, 0.8, Note(E4), 0.7, 0.35, kSquarish, 0.01);
+  Tone(t, 0.9, 0.8, Note(E4 - 12), 0.35, 0.35, kPluck, 0.01);  // an octave below, for weight
+  return Finish(t, 0.75);
 }
 
 double MusicSeconds() {
@@ -194,6 +248,22 @@ std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete() {
 
 std::shared_ptr<const engine::AudioClip> SynthesizeFireworks() {
   return Deferred("fireworks", kFireworksSeconds, FireworksSamples);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeClick() { return Deferred("click", kClickSeconds, ClickSamples); }
+
+std::shared_ptr<const engine::AudioClip> SynthesizeTick() { return Deferred("tick", kTickSeconds, TickSamples); }
+
+std::shared_ptr<const engine::AudioClip> SynthesizeChestOpen() {
+  return Deferred("chest_open", kChestOpenSeconds, ChestOpenSamples);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeFireworkPop() {
+  return Deferred("firework_pop", kPopSeconds, PopSamples);
+}
+
+std::shared_ptr<const engine::AudioClip> SynthesizeGameOver() {
+  return Deferred("game_over", kGameOverSeconds, GameOverSamples);
 }
 
 std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop() {

@@ -1,8 +1,10 @@
 #pragma once
 // The game's sounds, synthesised as 44.1 kHz mono clips of a few seconds: a bright
 // two-note chime for coins, a rising arpeggio for a completed level, a burst of noise
-// and crackle for fireworks, and a short cheerful music loop. Each clip is made
-// deferred: its length at once, its samples when first read (a sound device's upload).
+// and crackle for fireworks, and a short cheerful music loop; for the windows a button's
+// click, the tick of a counting figure, a chest opening, one firework's pop and a
+// sinking tune for a lost level. Each clip is made deferred: its length at once, its
+// samples when first read (a sound device's upload).
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,14 @@ inline constexpr int kSampleRate = 44100;
 std::shared_ptr<const engine::AudioClip> SynthesizeCoins();
 std::shared_ptr<const engine::AudioClip> SynthesizeLevelComplete();
 std::shared_ptr<const engine::AudioClip> SynthesizeFireworks();
+// Short enough to play on every press or count step, loudest in their first hundredth
+// of a second: "click" (0.12 s), "tick" (0.08 s), "firework_pop" (0.6 s).
+std::shared_ptr<const engine::AudioClip> SynthesizeClick();
+std::shared_ptr<const engine::AudioClip> SynthesizeTick();
+std::shared_ptr<const engine::AudioClip> SynthesizeFireworkPop();
+// "chest_open" (1.3 s) and "game_over" (1.7 s).
+std::shared_ptr<const engine::AudioClip> SynthesizeChestOpen();
+std::shared_ptr<const engine::AudioClip> SynthesizeGameOver();
 // Seamless: its last sample runs on into its first.
 std::shared_ptr<const engine::AudioClip> SynthesizeMusicLoop();
 

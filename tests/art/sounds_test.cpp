@@ -36,11 +36,17 @@ TEST(Sounds, ClipsAreShortAudibleMonoWithinRange) {
   struct Case {
     const char* name;
     Clip (*make)();
+    float shortest, longest;  // seconds
   };
-  const Case cases[] = {{"coins", haulhold::SynthesizeCoins},
-                        {"level_complete", haulhold::SynthesizeLevelComplete},
-                        {"fireworks", haulhold::SynthesizeFireworks},
-                        {"music", haulhold::SynthesizeMusicLoop}};
+  const Case cases[] = {{"coins", haulhold::SynthesizeCoins, 0.3f, 1},
+                        {"level_complete", haulhold::SynthesizeLevelComplete, 0.8f, 2},
+                        {"fireworks", haulhold::SynthesizeFireworks, 0.8f, 2.5f},
+                        {"music", haulhold::SynthesizeMusicLoop, 4, 8},
+                        {"click", haulhold::SynthesizeClick, 0.05f, 0.15f},
+                        {"tick", haulhold::SynthesizeTick, 0.03f, 0.1f},
+                        {"chest_open", haulhold::SynthesizeChestOpen, 0.6f, 2},
+                        {"firework_pop", haulhold::SynthesizeFireworkPop, 0.2f, 0.8f},
+                        {"game_over", haulhold::SynthesizeGameOver, 0.8f, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Clip clip = c.make();
@@ -48,8 +54,8 @@ TEST(Sounds, ClipsAreShortAudibleMonoWithinRange) {
     EXPECT_EQ(clip->Name(), c.name);
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->Frequency(), 44100);
-    EXPECT_GT(clip->Length(), 0.3f);
-    EXPECT_LT(clip->Length(), 8.0f);
+    EXPECT_GT(clip->Length(), c.shortest);
+    EXPECT_LT(clip->Length(), c.longest);
     float peak = 0;
     for (float v : clip->Data()) {
       ASSERT_TRUE(std::isfinite(v));
@@ -85,6 +91,46 @@ TEST(Sounds, FireworksBurstAndDieAway) {
   double start = Rms(f->Data(), 0, 0.3), end = Rms(f->Data(), f->Length() - 0.3, f->Length());
   EXPECT_GT(start, 0.1);
   EXPECT_GT(start, 6 * end);
+}
+
+// Played on a press or a step of a count, these must sound at once and be over soon.
+TEST(Sounds, ClicksTicksAndPopsStrikeAtOnceAndDieAway) {
+  for (Clip (*make)() : {haulhold::SynthesizeClick, haulhold::SynthesizeTick, haulhold::SynthesizeFireworkPop}) {
+    Clip clip = make();
+    SCOPED_TRACE(clip->Name());
+    const auto& s = clip->Data();
+    size_t loudest = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (std::fabs(s[i]) > std::fabs(s[loudest])) loudest = i;
+    EXPECT_LT(static_cast<double>(loudest) / haulhold::kSampleRate, 0.01);
+    double tail = std::min(0.03, clip->LengthSeconds() / 4);
+    EXPECT_GT(Rms(s, 0, tail), 8 * Rms(s, clip->LengthSeconds() - tail, clip->LengthSeconds()));
+  }
+}
+
+// A lost level sinks note by note; an opened chest rings upwards after its thump.
+TEST(Sounds, GameOverSinksAndTheChestRingsUpwards) {
+  Clip over = haulhold::SynthesizeGameOver();
+  const auto& g = over->Data();
+  const int fall[] = {-2, -3, -4, -5};  // G4 F#4 F4 E4
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    double from = 0.3 * i + 0.03, to = 0.3 * i + 0.25;
+    for (int j = 0; j < 4; ++j)
+      if (j != i) {
+        EXPECT_GT(Strength(g, from, to, Note(fall[i])), 2 * Strength(g, from, to, Note(fall[j])));
+      }
+  }
+
+  Clip chest = haulhold::SynthesizeChestOpen();
+  const auto& c = chest->Data();
+  const int run[] = {15, 19, 22, 27, 31};  // C6 E6 G6 C7 E7
+  EXPECT_GT(Strength(c, 0, 0.12, 110), 5 * Strength(c, 0, 0.12, Note(run[0]))) << "the thump before the shimmer";
+  for (int i = 0; i + 1 < 5; ++i) {
+    SCOPED_TRACE(i);
+    double from = 0.18 + 0.07 * i + 0.005, to = from + 0.06;
+    EXPECT_GT(Strength(c, from, to, Note(run[i])), Strength(c, from, to, Note(run[i + 1])));
+  }
 }
 
 TEST(Sounds, MusicIsWholeBarsThatLoopWithoutAClick) {
