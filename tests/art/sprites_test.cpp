@@ -150,13 +150,15 @@ TEST(Sprites, PicturesThatSwapKeepTheirPlace) {
     EXPECT_EQ(one->Border(), two->Border());
   }
   // An earned star fills the very outline of the empty one.
-  const Texture2D &star = *Find("star").make()->Texture(), &empty = *Find("star_empty").make()->Texture();
+  auto starSprite = Find("star").make(), emptySprite = Find("star_empty").make();
+  const Texture2D &star = *starSprite->Texture(), &empty = *emptySprite->Texture();
   int differ = 0;
   for (int y = 0; y < star.Height(); ++y)
     for (int x = 0; x < star.Width(); ++x) differ += Alpha(star, x, y) != Alpha(empty, x, y);
   EXPECT_EQ(differ, 0);
   // The chest opens on the same body: its lower third, straps and shadow, is the same.
-  const Texture2D &closed = *Find("chest_closed").make()->Texture(), &open = *Find("chest_open").make()->Texture();
+  auto closedSprite = Find("chest_closed").make(), openSprite = Find("chest_open").make();
+  const Texture2D &closed = *closedSprite->Texture(), &open = *openSprite->Texture();
   differ = 0;
   for (int y = 0; y < closed.Height() / 3; ++y)
     for (int x = 0; x < closed.Width(); ++x) differ += !(closed.GetPixel(x, y) == open.GetPixel(x, y));
