@@ -35,9 +35,10 @@ TEST(Level, LosesOnceForEveryBuildingOfThePlayersTeamThatFalls) {
     const char* building;
     bool lost;
   };
-  for (Case c : {Case{"keep", false}, Case{"home", true}, Case{"shed", true}, Case{"home", true}}) {
+  for (Case c : {Case{"home", true}, Case{"shed", true}, Case{"home", true}, Case{"keep", false}}) {
     SCOPED_TRACE(c.building);
-    game.levels->IsLevelFailed = false;
+    // Each fall in a level of its own: a level ends once.
+    game.levels->StartLevel();
     game.BuildingNamed(c.building).Destroy();
     EXPECT_EQ(game.levels->IsLevelFailed, c.lost);
   }
