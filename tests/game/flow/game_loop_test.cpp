@@ -13,6 +13,7 @@
 namespace {
 
 using hh_test::GameLoop;
+using hh_test::Currency;
 using hh_test::HarnessConfig;
 
 int AnalyticsLines(const std::filesystem::path& folder, const std::string& fragment) {
@@ -82,6 +83,26 @@ TEST(GameLoop, AStartedLevelBeatsTheMenuOpenedAgainWhileOpen) {
   game.UntilOpen(*game.windows.mainMenu);
   game.h.Tap(game.CentreOf(*game.windows.mainMenu->tapToPlayButton->baseRect));
   EXPECT_EQ(AnalyticsLines(game.h.DataFolder(), "level_start"), 1);
+}
+
+TEST(GameLoop, TheHudCountsWhatThePlayerCarries) {
+  GameLoop game;
+  game.Boot();
+  game.levels->StartLevel();
+  haulhold::HUD& hud = *game.windows.hud;
+  auto carry = [&](Currency type) {
+    auto& item = game.h.scene().CreateObject("Carried").AddComponent<haulhold::BackpackItem>();
+    item.id = static_cast<int>(type);
+    game.player->ResourcesModule().Pick(&item);
+  };
+  carry(Currency::Wood);
+  carry(Currency::Wood);
+  carry(Currency::Brick);
+  game.h.Step();
+  EXPECT_EQ(hud.backpackItemWood->text->text, "2");
+  EXPECT_TRUE(hud.backpackItemWood->IsEnabled());
+  EXPECT_FALSE(hud.backpackItemStone->IsEnabled()) << "none carried: hidden";
+  EXPECT_EQ(hud.backpackItemBrick->text->text, "1");
 }
 
 TEST(GameLoop, ALevelEndsOnce) {
@@ -294,6 +315,7 @@ TEST(GameLoop, ARestartOnTheSameFolderResumesWhereItStood) {
     game.Boot();
     game.WinAndClaim();
     game.WinAndClaim();
+    game.wallet->IncreaseGems(7);
     game.LoseAndGoOn();
     gold = game.wallet->GoldAmount();
     // Both switches off through the settings window.
@@ -315,6 +337,7 @@ TEST(GameLoop, ARestartOnTheSameFolderResumesWhereItStood) {
   EXPECT_EQ(game.wallet->GoldAmount(), gold);
   EXPECT_GT(gold, 0u);
   EXPECT_EQ(game.view->goldAmountTexts[0]->text, std::to_string(gold));
+  EXPECT_EQ(game.wallet->GemsAmount(), 7u);
   EXPECT_FALSE(game.sound->IsSoundEnabled);
   EXPECT_FALSE(game.sound->gameObject().ActiveSelf());
   EXPECT_FALSE(game.vibration->IsVibroEnabled);
