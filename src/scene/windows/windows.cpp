@@ -55,10 +55,10 @@ GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& se
 // The gold counter in the top right corner of the screen: a dark pill, the coin and the amount.
 void AddGoldCounter(GameObject& root, ArtLibrary& art, CurrencyViewController* gold) {
   GameObject& counter =
-      AddPicture(root, "Gold", {{1, 1}, {1, 1}, {1, 1}, {-36, -48}, {340, 110}}, art.GetSprite("pill"), kShade)
+      AddPicture(root, "Gold", {{1, 1}, {1, 1}, {1, 1}, {-36, -48}, {380, 110}}, art.GetSprite("pill"), kShade)
           .gameObject();
   AddPicture(counter, "Coin", Place::At({0, 0.5f}, {62, 0}, {88, 88}), art.GetSprite("coin"), Color::white());
-  engine::Text& amount = AddLabel(counter, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-130, 0}}, "0", 60,
+  engine::Text& amount = AddLabel(counter, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-150, 0}}, "0", 60,
                                   Color::white(), TextAnchor::MiddleCenter);
   if (gold) gold->goldAmountTexts.emplace_back(&amount);
 }
@@ -251,7 +251,7 @@ ChestWindow& BuildChestWindow(GameObject& overlay, ArtLibrary& art, const Window
   AddLabel(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 120}}, "CHEST", 96, settings.titleColor);
 
   // The chest: a plain box with its band and lock.
-  GameObject& box = AddPicture(panel, "Chest", Place::At({0.5f, 0.5f}, {0, -10}, {380, 300}), art.GetSprite("panel"),
+  GameObject& box = AddPicture(panel, "Chest", Place::At({0.5f, 0.5f}, {0, 0}, {340, 260}), art.GetSprite("panel"),
                                kChestWood)
                         .gameObject();
   AddPicture(box, "Band", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 46}}, nullptr, kChestBand);
@@ -259,15 +259,15 @@ ChestWindow& BuildChestWindow(GameObject& overlay, ArtLibrary& art, const Window
   auto& chest = box.AddComponent<Chest>();
   chest.reward = settings.chestReward;
 
-  GameObject& reward = Child(panel, "Reward", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -190}, {600, 140}});
+  GameObject& reward = Child(panel, "Reward", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -180}, {600, 140}});
   AddPicture(reward, "Coin", Place::At({0, 0.5f}, {90, 0}, {120, 120}), art.GetSprite("coin"), Color::white());
   engine::Text& rewardText = AddLabel(reward, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {90, 0}, {-180, 0}}, "+0", 110,
                                       settings.titleColor);
 
-  const Place main = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 190}, {600, 170}};
+  const Place main = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 170}};
   HyperCasualButton& open = AddButton(panel, art, settings, "Open", main, Look("OPEN", settings.primaryColor, 72, true));
   HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", main, Look("CLAIM", settings.primaryColor, 72, true));
-  HyperCasualButton& next = AddButton(panel, art, settings, "Skip", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {420, 110}},
+  HyperCasualButton& next = AddButton(panel, art, settings, "Skip", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {420, 110}},
                                       Look("SKIP", settings.secondaryColor, 48));
 
   auto& window = AddWindow<ChestWindow>(root, settings, true);
