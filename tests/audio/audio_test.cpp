@@ -128,6 +128,14 @@ TEST(VibrationController, PresetsShareACooldownBehindTheSwitch) {
   EXPECT_TRUE(played.Played().empty());
 }
 
+TEST(VibrationController, APressOnAButtonIsFelt) {
+  GameLoop game;
+  game.Boot();
+  game.UntilOpen(*game.windows.mainMenu);
+  game.Tap(*game.windows.mainMenu->settingsButton);
+  EXPECT_EQ(Played(game).Played(), std::vector<engine::HapticType>{engine::HapticType::LightImpact});
+}
+
 TEST(VibrationController, ASavedOffHoldsWhateverTheStartUpOrder) {
   hh_test::TempFolder folder;
   {

@@ -1,6 +1,7 @@
 #include "scene/windows/window_kit.h"
 
 #include "art/art_library.h"
+#include "audio/vibration_controller.h"
 #include "engine/core/scene.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas_group.h"
@@ -94,6 +95,10 @@ HyperCasualButton& AddButton(engine::GameObject& parent, ArtLibrary& art, const 
   button.shakeIcon = look.shakeIcon;
   button.shakePower = settings.shakePower;
   button.iconRect = &engine::RectTransform::Of(face);
+  // A press is felt, behind the vibration switch.
+  button.OnClickDown().AddPersistentListener([] {
+    if (VibrationController* vibration = VibrationController::Instance()) vibration->TriggerLightImpact();
+  });
   return button;
 }
 

@@ -66,7 +66,8 @@ struct ButtonLook {
 
 // Button (HyperCasualButton) > Base (the pressed and popped picture) > Face (what
 // shakes: the icon and the caption). images are the icon first (its sprite is the
-// button's FirstSprite), then the base; texts the caption.
+// button's FirstSprite), then the base; texts the caption. A press plays the light
+// impact of the scene's vibration controller.
 HyperCasualButton& AddButton(engine::GameObject& parent, ArtLibrary& art, const WindowSettings& settings,
                              const std::string& name, const Place& place, const ButtonLook& look);
 
