@@ -1,5 +1,5 @@
 #pragma once
-// The scene's shared effects: smoke, hit and confetti, one instance each.
+// The scene's shared effects: smoke, hit, confetti and the fireworks, one instance each.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -8,6 +8,7 @@
 
 namespace haulhold {
 
+class Fireworks;
 class VisualEffect;
 
 class ParticlesController : public engine::SceneSingleton<ParticlesController> {
@@ -18,9 +19,11 @@ class ParticlesController : public engine::SceneSingleton<ParticlesController> {
   engine::Ref<VisualEffect> hitPS;
   std::vector<engine::Ref<VisualEffect>> confetti;  // played together
   engine::Ref<VisualEffect> smokePs;
+  engine::Ref<haulhold::Fireworks> fireworks;
 
   VisualEffect* SmokePs() const { return smokePs.Get(); }
   VisualEffect* HitPs() const { return hitPS.Get(); }
+  haulhold::Fireworks* FireworksEffect() const { return fireworks.Get(); }
   void PlayConfetti();
   void StopContetti();
   void StopContettiNow();

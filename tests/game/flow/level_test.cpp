@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/characters/bot.h"
 #include "game/characters/player_controller.h"
 #include "game/flow/level_controller.h"
@@ -35,9 +36,10 @@ TEST(Level, LosesOnceForEveryBuildingOfThePlayersTeamThatFalls) {
     const char* building;
     bool lost;
   };
-  for (Case c : {Case{"keep", false}, Case{"home", true}, Case{"shed", true}, Case{"home", true}}) {
+  for (Case c : {Case{"home", true}, Case{"shed", true}, Case{"home", true}, Case{"keep", false}}) {
     SCOPED_TRACE(c.building);
-    game.levels->IsLevelFailed = false;
+    // Each fall in a level of its own: a level ends once.
+    game.levels->StartLevel();
     game.BuildingNamed(c.building).Destroy();
     EXPECT_EQ(game.levels->IsLevelFailed, c.lost);
   }
@@ -74,6 +76,36 @@ TEST(LevelController, StartsFinishesWinsAndLosesWithThePlayerAndTheBots) {
   EXPECT_TRUE(game.playerController->IsEnabled()) << "a loss leaves the controller on";
   EXPECT_EQ(game.player->CurrentState(), Character::State::Idle);
   EXPECT_EQ(won, 1);
+}
+
+TEST(LevelController, ChestAndBonusRulesByTheLevelNumber) {
+  hh_test::GameScene game;
+  haulhold::LevelController& flow = *game.levels;
+  struct Case {
+    int level, chestEvery, bonusEvery, offset;
+    bool chest, bonus;
+  };
+  engine::LogCapture log;
+  for (Case c : {Case{10, 5, 4, 0, true, false}, Case{8, 5, 4, 0, false, true}, Case{6, 5, 4, 1, false, true},
+                 Case{7, 5, 4, 0, false, false},
+                 // Rules that cannot hold: no chest, no bonus, one line each, no division by zero.
+                 Case{5, 0, 4, 4, false, false}}) {
+    SCOPED_TRACE(c.level);
+    flow.CurrentLevel = c.level;
+    flow.showChestEachNthLevel = c.chestEvery;
+    flow.bonusLevelEachNthLevel = c.bonusEvery;
+    EXPECT_EQ(flow.InvokeChestSpawn(), c.chest);
+    EXPECT_EQ(flow.InvokeBonusLevel(c.offset), c.bonus);
+  }
+  EXPECT_EQ(log.Count("showChestEachNthLevel is 0"), 1);
+  EXPECT_EQ(log.Count("InvokeBonusLevel"), 1);
+  flow.IsBonusLevel = true;
+  flow.CurrentLevel = 8;
+  EXPECT_FALSE(flow.InvokeBonusLevel(0)) << "already a bonus level";
+  flow.enableChest = false;
+  flow.showChestEachNthLevel = 5;
+  flow.CurrentLevel = 5;
+  EXPECT_FALSE(flow.InvokeChestSpawn());
 }
 
 }  // namespace
