@@ -113,12 +113,12 @@ GameObject& Scene::Instantiate(GameObject& original, Transform* parent) {
     CopyTree(*this, *n.from, copy);
     for (const auto& c : n.from->components_) {
       if (c->destroyRequested_) continue;
-      std::unique_ptr<Component> clone = c->cloner_ ? c->cloner_(*c) : nullptr;
+      std::unique_ptr<Component> clone = c->type_ ? c->type_->Clone(*c) : nullptr;
       if (!clone) {
         Log::Error(Format("Cannot copy a component of '{0}': it cannot be copied.", n.from->Name()));
         continue;
       }
-      copy.Attach(std::move(clone), c->cloner_);
+      copy.Attach(std::move(clone), *c->type_);
     }
   }
   return *copies.front();

@@ -87,14 +87,14 @@ void Walk(const GameObject& o, Inherited in, bool screenSpace, int& depth, std::
   RectTransform* rt = o.GetComponent<RectTransform>();
   if (rt) rt->Place();
   for (const auto& c : o.Components())
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) {
+    if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->Enabled()) {
       in.alpha *= g->alpha;
       in.blocks = in.blocks && g->blocksRaycasts;
     }
   std::array<Vector3, 4> corners{};
   if (rt) corners = Corners(*rt);
   for (const auto& c : o.Components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ComponentCast<Graphic>(c.get());
     if (!g || !g->Enabled() || !rt) continue;
     CanvasElement e;
     e.graphic = g;
