@@ -340,6 +340,10 @@ void Scene::NoteHierarchyChanged(Transform& moved) {
   for (GameObject* o : stale) o->rankStale_ = true;
 }
 
+void Scene::TellHierarchyChanged(Transform& moved, Transform* oldParent) {
+  for (const auto& slot : modules_) slot.module->OnHierarchyChanged(moved, oldParent);
+}
+
 void Scene::RefreshOrder() {
   if (!orderDirty_) return;
   orderDirty_ = false;

@@ -55,6 +55,9 @@ class SceneModule {
 
   // Called at the end of the frame for each object just before it is freed.
   virtual void OnObjectDestroyed(GameObject&) {}
+  // `moved` was re-parented (from `oldParent`, null at the root) or reordered among its
+  // siblings (then `oldParent` is its parent); its new place and local values are set.
+  virtual void OnHierarchyChanged(Transform& /*moved*/, Transform* /*oldParent*/) {}
 
  private:
   Scene& scene_;
@@ -177,6 +180,7 @@ class Scene {
   void InsertStarted(std::vector<Component*>& started);
   // `moved` was re-parented or reordered among its siblings.
   void NoteHierarchyChanged(Transform& moved);
+  void TellHierarchyChanged(Transform& moved, Transform* oldParent);
   void RefreshOrder();
   void FlushDestroyed();
   void DestroyNow(GameObject& object);

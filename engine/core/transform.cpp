@@ -118,6 +118,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   auto& oldList = SiblingList();
   oldList.erase(std::find(oldList.begin(), oldList.end(), this));
+  Transform* oldParent = parent_;
   parent_ = parent;
   SiblingList().push_back(this);
   owner_->scene().NoteHierarchyChanged(*this);
@@ -132,6 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
   }
   owner_->OnParentChanged();
+  owner_->scene().TellHierarchyChanged(*this, oldParent);
 }
 
 Transform& Transform::Root() {
@@ -157,7 +159,10 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  if (index != from) owner_->scene().NoteHierarchyChanged(*this);
+  if (index != from) {
+    owner_->scene().NoteHierarchyChanged(*this);
+    owner_->scene().TellHierarchyChanged(*this, parent_);
+  }
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }

@@ -38,6 +38,16 @@ Vector2 Canvas::ScreenSize() const {
   return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
+Canvas::Placement Canvas::CurrentPlacement() const {
+  Placement p;
+  p.mode = renderMode;
+  if (!IsScreenSpace() || !IsRootCanvas()) return p;
+  p.screenRoot = true;
+  p.screen = ScreenSize();
+  p.scale = ScaleFactor();
+  return p;
+}
+
 Canvas* Canvas::Of(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
 
 void Canvas::Awake() { RectTransform::Of(gameObject()); }

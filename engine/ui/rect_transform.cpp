@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine {
 
@@ -108,8 +110,30 @@ Vector2 RectTransform::AnchoredPosition() const {
   return XY(transform().LocalPosition()) - reference_;
 }
 
+void RectTransform::OnEnable() {
+  QueueLayout();
+  DirtyParentGroup();
+}
+
+void RectTransform::OnDisable() { DirtyParentGroup(); }
+
+void RectTransform::QueueLayout() {
+  if (layoutQueued_) return;
+  if (auto* ui = scene().FindModule<UiModule>()) {
+    layoutQueued_ = true;
+    ui->queued_.emplace_back(this);
+  }
+}
+
+void RectTransform::DirtyParentGroup() const {
+  Transform* p = transform().Parent();
+  if (!p) return;
+  if (auto* g = p->gameObject().GetComponent<LayoutGroup>()) g->SetDirty();
+}
+
 void RectTransform::Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchored) {
   bool resized = anchorMin != anchorMin_ || anchorMax != anchorMax_ || pivot != pivot_ || sizeDelta != sizeDelta_;
+  bool moved = false;
   anchorMin_ = anchorMin;
   anchorMax_ = anchorMax;
   pivot_ = pivot;
@@ -123,9 +147,17 @@ void RectTransform::Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, V
     placed_ = true;
     Vector3 lp = t.LocalPosition();
     Vector2 want = reference_ + anchored;
-    if (want != XY(lp)) t.SetLocalPosition({want.x, want.y, lp.z});
+    if (want != XY(lp)) {
+      t.SetLocalPosition({want.x, want.y, lp.z});
+      moved = true;
+    }
   }
-  if (resized) PlaceChildren();
+  if (resized) {
+    PlaceChildren();
+    // Its own and nested layout groups see the new size at the next pass.
+    QueueLayout();
+  }
+  if (resized || moved) DirtyParentGroup();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) { Apply(v, anchorMax_, pivot_, sizeDelta_, AnchoredPosition()); }

@@ -70,14 +70,24 @@ class RectTransform : public Component {
 
   // Writes the Transform from the current values. Every change through this class does
   // it at once; Place catches up with what a rectangle cannot watch (a parent resized,
-  // a re-parenting, a screen resize). The interface does it once per frame as well.
+  // a re-parenting, a screen resize). The interface's layout pass does it for what
+  // changed: a tree switched on, moved in the hierarchy, a new screen size.
   void Place() const;
   // Place() from the top of the interface tree down to this object.
   void PlaceFromTop() const;
   // Place() for every rectangle below this object.
   void PlaceChildren() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class UiModule;
+  // Tells the layout pass: this tree is to be laid out again, or the parent's layout
+  // group is to place its children again.
+  void QueueLayout();
+  void DirtyParentGroup() const;
+
   Vector2 ReferencePoint() const;
   engine::Rect ParentRectangle() const;
   void Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchored);
@@ -91,6 +101,7 @@ class RectTransform : public Component {
   mutable Vector2 reference_;
   mutable int placedParent_ = 0;  // instance id of the parent object, 0 for none
   mutable bool placed_ = false;
+  bool layoutQueued_ = false;  // waiting in the interface's layout pass
 };
 
 }  // namespace engine
