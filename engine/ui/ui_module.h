@@ -18,6 +18,7 @@
 namespace engine {
 
 class Canvas;
+class EventSystem;
 class GameObject;
 class LayoutGroup;
 class RectTransform;
@@ -46,6 +47,7 @@ class UiModule : public SceneModule {
 
  private:
   friend class Canvas;
+  friend class EventSystem;
   friend class LayoutGroup;
   friend class RectTransform;
   void Add(Canvas& canvas);
@@ -58,6 +60,7 @@ class UiModule : public SceneModule {
 
   std::vector<Canvas*> canvases_;     // enabled ones, in the order they were created
   std::vector<LayoutGroup*> groups_;  // enabled ones
+  std::vector<EventSystem*> eventSystems_;  // every one in the scene, in the order they were put on
   std::vector<Ref<RectTransform>> queued_;  // trees to lay out again
   std::vector<LayoutGroup*> dirtyScratch_;
   LayoutStats stats_;
