@@ -101,6 +101,7 @@ class GameObject : public Object {
   bool destroyed_ = false;
   bool constructing_ = false;  // built, creation callbacks not run yet
   uint32_t sceneRank_ = 0;     // place in scene order (Scene::RefreshOrder)
+  size_t slot_ = 0;            // its place in the scene's list of objects
   bool rankStale_ = false;     // moved since it was ranked, with nothing in the per-frame lists
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

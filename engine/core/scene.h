@@ -97,7 +97,7 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   // Number of live objects (including ones pending destruction).
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.size() - holes_; }
 
   // While a BuildScope lives, new objects are put together without their creation
   // callbacks; they run (for what is active) when the outermost scope ends.
@@ -183,7 +183,11 @@ class Scene {
   void TellHierarchyChanged(Transform& moved, Transform* oldParent);
   void RefreshOrder();
   void FlushDestroyed();
-  void DestroyNow(GameObject& object);
+  // With `unlink` off a root stays in the root list, marked gone, for the caller to
+  // compact once (taking each of many roots out one by one is quadratic).
+  void DestroyNow(GameObject& object, bool unlink = true);
+  // Frees the objects destroyed since the last call, in the order they were made.
+  void FreeDestroyed();
   void DestroyComponentNow(Component& c);
   void ForgetComponent(Component& c);
   void CompactLists();
@@ -197,7 +201,11 @@ class Scene {
   Screen screen_;
   RoutineScheduler routines_;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
+  // Owner of every object, in the order they were made. A freed object leaves a hole
+  // (null) and its slot; the list closes up once holes are half of it.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t holes_ = 0;
+  std::vector<GameObject*> freed_;  // destroyed, to free at the end of the flush
   std::vector<Transform*> roots_;                      // scene order
   std::vector<GameObject*> toAwaken_;                  // built while not awakening
   std::vector<Component*> pendingStart_;
@@ -274,7 +282,7 @@ T& Scene::AddModule(A&&... args) {
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
   for (const auto& o : objects_) {
-    if (o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (!o || o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     if (T* c = o->GetComponent<T>()) return c;
   }
   return nullptr;
@@ -284,7 +292,7 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_) {
-    if (o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (!o || o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     o->CollectComponents(out);
   }
   return out;
