@@ -60,6 +60,13 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
       const CanvasElement& e = elements[j];
       if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
       if (e.clipped && !e.clipRect.Contains(data.position)) continue;
+      // Nothing outside its rectangle's bounds on the screen is inside it: the exact
+      // test (through the rectangle's inverse placement) runs only for what is near.
+      const Rect& b = e.screenRect;
+      constexpr float kSlack = 0.5f;
+      if (data.position.x < b.xMin() - kSlack || data.position.x > b.xMax() + kSlack ||
+          data.position.y < b.yMin() - kSlack || data.position.y > b.yMax() + kSlack)
+        continue;
       if (!e.graphic->Raycast(data.position)) continue;
       RaycastResult r;
       r.gameObject = &e.graphic->gameObject();

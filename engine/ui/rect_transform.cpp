@@ -42,14 +42,21 @@ engine::Rect RectTransform::Rect() const {
     Vector2 size = c->ScreenSize() / c->ScaleFactor();
     return {-size.x / 2, -size.y / 2, size.x, size.y};
   }
-  Vector2 span = ParentRectangle().size();
+  return SizedWithin(ParentRectangle());
+}
+
+engine::Rect RectTransform::RectWithin(const engine::Rect& parent) const {
+  return ScreenCanvas() ? Rect() : SizedWithin(parent);
+}
+
+engine::Rect RectTransform::SizedWithin(const engine::Rect& parent) const {
+  Vector2 span = parent.size();
   Vector2 size{span.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                span.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::ReferencePoint() const {
-  engine::Rect p = ParentRectangle();
+Vector2 RectTransform::ReferencePointWithin(const engine::Rect& p) const {
   Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
             anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {p.x + p.width * f.x, p.y + p.height * f.y};
@@ -71,7 +78,18 @@ void RectTransform::Place() const {
     placed_ = true;
     return;
   }
-  Vector2 ref = ReferencePoint();
+  PlaceAt(ParentRectangle());
+}
+
+void RectTransform::PlaceWithin(const engine::Rect& parent) const {
+  if (ScreenCanvas()) return Place();
+  PlaceAt(parent);
+}
+
+void RectTransform::PlaceAt(const engine::Rect& parent) const {
+  Transform& t = transform();
+  int parentId = t.Parent() ? t.Parent()->gameObject().GetInstanceID() : 0;
+  Vector2 ref = ReferencePointWithin(parent);
   bool same = placed_ && parentId == placedParent_;
   placed_ = true;
   placedParent_ = parentId;

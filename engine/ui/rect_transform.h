@@ -77,6 +77,11 @@ class RectTransform : public Component {
   void PlaceFromTop() const;
   // Place() for every rectangle below this object.
   void PlaceChildren() const;
+  // Rect() and Place() given the parent's rectangle (an empty one when the parent has no
+  // RectTransform), for walks down a tree that have it at hand: each of the others
+  // works out the parents' rectangles afresh, up to the top.
+  engine::Rect RectWithin(const engine::Rect& parent) const;
+  void PlaceWithin(const engine::Rect& parent) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -88,7 +93,11 @@ class RectTransform : public Component {
   void QueueLayout();
   void DirtyParentGroup() const;
 
-  Vector2 ReferencePoint() const;
+  Vector2 ReferencePoint() const { return ReferencePointWithin(ParentRectangle()); }
+  Vector2 ReferencePointWithin(const engine::Rect& parent) const;
+  // The two for a rectangle that is not a screen canvas's root.
+  engine::Rect SizedWithin(const engine::Rect& parent) const;
+  void PlaceAt(const engine::Rect& parent) const;
   engine::Rect ParentRectangle() const;
   void Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchored);
 
