@@ -31,6 +31,8 @@ class SandboxRunner : public engine::SceneSingleton<SandboxRunner> {
   engine::Ref<engine::CharacterController> mover;
   engine::Ref<engine::Animator> animator;
   engine::Ref<Backpack> backpack;
+  // The container of the items on the ground, where the autopilot looks.
+  engine::Ref<engine::GameObject> items;
   // Puffs when the runner walks into the building.
   engine::Ref<engine::ParticleSystem> puff;
   // A chime for every item stacked.
