@@ -661,7 +661,10 @@ std::vector<Transform*> Scene::TakeChangedTransforms(TransformWatch channel) {
   std::vector<Transform*> out = std::move(changedTransforms_[ch]);
   changedTransforms_[ch].clear();
   std::erase(out, nullptr);
-  for (Transform* t : out) t->queued_ = static_cast<uint8_t>(t->queued_ & ~bit);
+  for (Transform* t : out) {
+    t->queued_ = static_cast<uint8_t>(t->queued_ & ~bit);
+    t->NoteDrained();
+  }
   return out;
 }
 

@@ -40,6 +40,7 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
+  subtreeMarked_ = false;
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
@@ -95,11 +96,19 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 void Transform::MarkDirty() {
-  // If this transform is dirty, so is everything below it, but watched ones below may
-  // have been read (and cleaned) since: walk the whole subtree.
+  // If this transform is dirty, so is everything below it (cleaning one cleans its
+  // ancestors first), but watched ones below may have left their change lists since:
+  // walk the subtree unless nothing below has.
+  if (dirty_ && subtreeMarked_) return;
   dirty_ = true;
   if (uint8_t fresh = watched_ & ~queued_) owner_->scene().NoteTransformChanged(*this, fresh);
   for (Transform* c : children_) c->MarkDirty();
+  subtreeMarked_ = true;
+}
+
+void Transform::NoteDrained() {
+  // To the top: an object made below a marked one starts unmarked itself.
+  for (Transform* t = this; t; t = t->parent_) t->subtreeMarked_ = false;
 }
 
 std::vector<Transform*>& Transform::SiblingList() const {
