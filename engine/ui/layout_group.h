@@ -5,7 +5,9 @@
 //
 // The interface lays a group out again only when something it depends on changed: the
 // fields below, its rectangle's size, a child's size or place set through its
-// RectTransform, a child switched on or off, added, removed, moved or reordered.
+// RectTransform, a child switched on or off, added, removed, moved or reordered. A
+// child moved through its Transform alone keeps that place until then (SetDirty puts
+// it back at the next pass).
 #include <vector>
 
 #include "engine/core/component.h"
