@@ -93,6 +93,7 @@ void PhysicsWorld::MarkShapeDirty(int id) {
 
 void PhysicsWorld::MarkMoved(int id) {
   Proxy& p = proxies_[id];
+  if (p.stale) MarkShapeDirty(id);  // live again: its shape catches up at the next sync
   if (!p.trigger) Disturb(p.box, id);
   if (p.moved) return;
   p.moved = true;
@@ -118,6 +119,12 @@ void PhysicsWorld::Sync() {
     Proxy& p = proxies_[id];
     if (!p.collider || !p.dirty) continue;
     p.dirty = false;
+    if (!p.collider->IsLive()) {
+      // No query, pair or step looks at it now; switching it on marks it moved.
+      p.stale = true;
+      continue;
+    }
+    p.stale = false;
     const Aabb before = p.box;
     if (p.resting) EndRest(id);  // moved or reshaped by something else than its own standing
     p.shape = p.collider->Shape();

@@ -18,7 +18,8 @@
 //
 // Cost. Colliders watch their transforms; a step re-tests only the colliders that
 // moved or changed since the last one, against their neighbours in a grid, and walks
-// the pairs it already has. Resting colliders cost nothing. A character mover standing
+// the pairs it already has. Resting colliders cost nothing, and so do switched-off ones
+// moving (a carried item's): their shapes catch up when they are switched on again. A character mover standing
 // still keeps what its last move found while no solid collider near it changes, and
 // asks the world nothing.
 //
@@ -119,6 +120,7 @@ class PhysicsWorld : public SceneModule {
     GameObject* body = nullptr;
     bool trigger = false;  // the collider's flag, kept here for the pair tests
     bool dirty = false;
+    bool stale = false;  // moved while not live: the shape is brought up to date when it is
     bool moved = false;
     bool inBodyGrid = false;
     bool resting = false;
