@@ -75,7 +75,7 @@ bool LevelOver() { return Session() && Session()->Finished().has_value(); }
 void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   std::string line = engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
                                     scene.time().time, seconds, scene.ObjectCount());
-  if (auto* runner = scene.FindObjectOfType<haulhold::SandboxRunner>())
+  if (auto* runner = haulhold::SandboxRunner::Instance())
     line += engine::Format(" The character stacked {0} items.", runner->Picked());
   std::printf("%s\n", line.c_str());
   if (LevelOver()) std::printf("%s\n", Session()->ResultLine().c_str());

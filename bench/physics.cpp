@@ -2,7 +2,8 @@
 // Bullet's collision world doing the same work. Before timing, both are run side by
 // side and must find the same overlaps and the same sweep hits (only grazes within
 // 1e-3 of touching may differ); the program fails otherwise. At the end it prints
-// the ratio of each pair of timings.
+// the ratio of each pair of timings, from the median of all repetitions
+// (--benchmark_repetitions) of each.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -384,14 +385,23 @@ void BM_SphereCastAll_Bullet(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCastAll_Bullet)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps every repetition's time per iteration of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> times;
+  std::map<std::string, std::vector<double>> times;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()].push_back(r.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
+  }
+  // The median of the repetitions (the mean of the middle two for an even count); 0 if none ran.
+  double Median(const std::string& name) const {
+    auto it = times.find(name);
+    if (it == times.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   }
 };
 
@@ -403,9 +413,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* bullet, const char* ours) {
-    auto b = reporter.times.find(bullet), o = reporter.times.find(ours);
-    if (b != reporter.times.end() && o != reporter.times.end() && o->second > 0)
-      std::printf("%s / %s = %.1fx\n", bullet, ours, b->second / o->second);
+    double b = reporter.Median(bullet), o = reporter.Median(ours);
+    if (b > 0 && o > 0) std::printf("%s / %s = %.1fx (medians of %zu and %zu runs)\n", bullet, ours, b / o,
+                                    reporter.times[bullet].size(), reporter.times[ours].size());
   };
   ratio("BM_TriggerStep_BulletLean", "BM_TriggerStep_Ours");
   ratio("BM_TriggerStep_BulletWorld", "BM_TriggerStep_Ours");

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
 
@@ -96,6 +97,8 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   friend class RoutineScheduler;
+  template <class T>
+  friend T* ComponentCast(Component* c);
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -112,9 +115,25 @@ class Component : public Object {
   uint64_t sequence_ = 0;  // creation order
   int order_ = 0;          // ExecutionOrder(), read when it starts
   uint32_t rank_ = 0;      // its object's scene rank when its per-frame entries were placed
-  std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+  const detail::ComponentType* type_ = nullptr;  // its own class, set as it is put on
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
 };
+
+// `c` as a T (a component class or an interface one implements); null when it is not
+// one. The same answer as dynamic_cast, without its cost when the answer is no.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    return c->type_ ? c->type_->Cast<T>(*c) : dynamic_cast<T*>(c);
+  }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+  return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine
 

@@ -1,8 +1,15 @@
 #include "engine/core/game_object.h"
 
+#include <atomic>
+
 #include "engine/core/scene.h"
 
 namespace engine {
+
+int detail::NextComponentQuery() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
@@ -23,10 +30,10 @@ bool GameObject::IsPendingDestroy() const {
   return false;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, Cloner cloner) {
+void GameObject::Attach(std::unique_ptr<Component> c, const detail::ComponentType& type) {
   Component& ref = *c;
   ref.gameObject_ = this;
-  ref.cloner_ = cloner;
+  ref.type_ = &type;
   ref.sequence_ = scene_->nextSequence_++;
   components_.push_back(std::move(c));
   ref.OnAttached();

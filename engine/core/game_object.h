@@ -48,7 +48,7 @@ class GameObject : public Object {
   T& AddComponent(A&&... args) {
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *owned;
-    Attach(std::move(owned), &CloneComponent<T>);
+    Attach(std::move(owned), detail::kComponentType<T>);
     return ref;
   }
 
@@ -56,7 +56,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (const auto& c : components_)
       if (!c->destroyRequested_)
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        if (auto* p = ComponentCast<T>(c.get())) return p;
     return nullptr;
   }
   template <class T>
@@ -82,23 +82,13 @@ class GameObject : public Object {
   friend class Component;
   friend class Transform;
 
-  using Cloner = std::unique_ptr<Component> (*)(const Component&);
-  template <class T>
-  static std::unique_ptr<Component> CloneComponent(const Component& c) {
-    if constexpr (std::is_copy_constructible_v<T>) {
-      return std::make_unique<T>(static_cast<const T&>(c));
-    } else {
-      return nullptr;
-    }
-  }
-
-  void Attach(std::unique_ptr<Component> c, Cloner cloner);
+  void Attach(std::unique_ptr<Component> c, const detail::ComponentType& type);
   void OnParentChanged();
   template <class T>
   void CollectComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
       if (!c->destroyRequested_)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
   }
 
   Scene* scene_;
@@ -111,6 +101,7 @@ class GameObject : public Object {
   bool destroyed_ = false;
   bool constructing_ = false;  // built, creation callbacks not run yet
   uint32_t sceneRank_ = 0;     // place in scene order (Scene::RefreshOrder)
+  size_t slot_ = 0;            // its place in the scene's list of objects
   bool rankStale_ = false;     // moved since it was ranked, with nothing in the per-frame lists
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

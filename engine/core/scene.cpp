@@ -18,6 +18,7 @@ Scene::~Scene() { TearDown(); }
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  o.slot_ = objects_.size() - 1;
   Register(o, parent);
   return o;
 }
@@ -113,12 +114,12 @@ GameObject& Scene::Instantiate(GameObject& original, Transform* parent) {
     CopyTree(*this, *n.from, copy);
     for (const auto& c : n.from->components_) {
       if (c->destroyRequested_) continue;
-      std::unique_ptr<Component> clone = c->cloner_ ? c->cloner_(*c) : nullptr;
+      std::unique_ptr<Component> clone = c->type_ ? c->type_->Clone(*c) : nullptr;
       if (!clone) {
         Log::Error(Format("Cannot copy a component of '{0}': it cannot be copied.", n.from->Name()));
         continue;
       }
-      copy.Attach(std::move(clone), c->cloner_);
+      copy.Attach(std::move(clone), *c->type_);
     }
   }
   return *copies.front();
@@ -150,7 +151,7 @@ void Scene::Destroy(GameObject& object, double seconds) {
 
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& o : objects_)
-    if (!o->destroyed_ && !o->IsPendingDestroy() && o->Name() == name) return o.get();
+    if (o && !o->destroyed_ && !o->IsPendingDestroy() && o->Name() == name) return o.get();
   return nullptr;
 }
 
@@ -338,6 +339,10 @@ void Scene::NoteHierarchyChanged(Transform& moved) {
     for (Transform* child : t->children_) rankStack_.push_back(child);
   }
   for (GameObject* o : stale) o->rankStale_ = true;
+}
+
+void Scene::TellHierarchyChanged(Transform& moved, Transform* oldParent) {
+  for (const auto& slot : modules_) slot.module->OnHierarchyChanged(moved, oldParent);
 }
 
 void Scene::RefreshOrder() {
@@ -528,12 +533,28 @@ void Scene::FlushDestroyed() {
     for (GameObject* o : objs)
       if (!o->destroyed_) DestroyNow(*o);
   }
-  if (any) {
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
-  }
+  if (any) FreeDestroyed();
 }
 
-void Scene::DestroyNow(GameObject& root) {
+void Scene::FreeDestroyed() {
+  if (freed_.empty()) return;
+  std::vector<GameObject*> gone = std::move(freed_);
+  freed_.clear();
+  std::sort(gone.begin(), gone.end(), [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
+  // Out of the list first, then freed: a destructor may look at the scene.
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.reserve(gone.size());
+  for (GameObject* o : gone) owned.push_back(std::move(objects_[o->slot_]));
+  holes_ += gone.size();
+  if (holes_ > 64 && holes_ * 2 > objects_.size()) {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    holes_ = 0;
+  }
+  owned.clear();
+}
+
+void Scene::DestroyNow(GameObject& root, bool unlink) {
   std::vector<GameObject*> tree;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -563,8 +584,10 @@ void Scene::DestroyNow(GameObject& root) {
 
   // Take the tree out of the hierarchy, then mark it gone.
   Transform& rt = root.transform_;
-  auto& siblings = rt.SiblingList();
-  if (auto it = std::find(siblings.begin(), siblings.end(), &rt); it != siblings.end()) siblings.erase(it);
+  if (unlink || rt.parent_) {
+    auto& siblings = rt.SiblingList();
+    if (auto it = std::find(siblings.begin(), siblings.end(), &rt); it != siblings.end()) siblings.erase(it);
+  }
   rt.parent_ = nullptr;
   for (GameObject* o : tree) {
     for (auto& c : o->components_) {
@@ -579,6 +602,7 @@ void Scene::DestroyNow(GameObject& root) {
     t.queued_ = 0;
     o->destroyed_ = true;
     o->MarkDead();
+    freed_.push_back(o);
   }
 }
 
@@ -637,7 +661,10 @@ std::vector<Transform*> Scene::TakeChangedTransforms(TransformWatch channel) {
   std::vector<Transform*> out = std::move(changedTransforms_[ch]);
   changedTransforms_[ch].clear();
   std::erase(out, nullptr);
-  for (Transform* t : out) t->queued_ = static_cast<uint8_t>(t->queued_ & ~bit);
+  for (Transform* t : out) {
+    t->queued_ = static_cast<uint8_t>(t->queued_ & ~bit);
+    t->NoteDrained();
+  }
   return out;
 }
 
@@ -646,14 +673,17 @@ void Scene::TearDown() {
   routines_.StopEverything();
   // Give every object its disable and destruction callbacks, like at the end of a frame,
   // until nothing new appears.
-  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+  for (int round = 0; round < 8 && ObjectCount() > 0; ++round) {
     std::vector<Transform*> roots = roots_;
     for (Transform* r : roots)
-      if (!r->gameObject().destroyed_) DestroyNow(r->gameObject());
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+      if (!r->gameObject().destroyed_) DestroyNow(r->gameObject(), false);
+    std::erase_if(roots_, [](const Transform* t) { return t->gameObject().destroyed_; });
+    FreeDestroyed();
   }
   routines_.StopEverything();
   objects_.clear();
+  holes_ = 0;
+  freed_.clear();
   roots_.clear();
   while (!modules_.empty()) modules_.pop_back();  // last added goes first
   ResetSceneStatics();

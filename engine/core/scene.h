@@ -55,6 +55,9 @@ class SceneModule {
 
   // Called at the end of the frame for each object just before it is freed.
   virtual void OnObjectDestroyed(GameObject&) {}
+  // `moved` was re-parented (from `oldParent`, null at the root) or reordered among its
+  // siblings (then `oldParent` is its parent); its new place and local values are set.
+  virtual void OnHierarchyChanged(Transform& /*moved*/, Transform* /*oldParent*/) {}
 
  private:
   Scene& scene_;
@@ -94,7 +97,7 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   // Number of live objects (including ones pending destruction).
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.size() - holes_; }
 
   // While a BuildScope lives, new objects are put together without their creation
   // callbacks; they run (for what is active) when the outermost scope ends.
@@ -177,9 +180,14 @@ class Scene {
   void InsertStarted(std::vector<Component*>& started);
   // `moved` was re-parented or reordered among its siblings.
   void NoteHierarchyChanged(Transform& moved);
+  void TellHierarchyChanged(Transform& moved, Transform* oldParent);
   void RefreshOrder();
   void FlushDestroyed();
-  void DestroyNow(GameObject& object);
+  // With `unlink` off a root stays in the root list, marked gone, for the caller to
+  // compact once (taking each of many roots out one by one is quadratic).
+  void DestroyNow(GameObject& object, bool unlink = true);
+  // Frees the objects destroyed since the last call, in the order they were made.
+  void FreeDestroyed();
   void DestroyComponentNow(Component& c);
   void ForgetComponent(Component& c);
   void CompactLists();
@@ -193,7 +201,11 @@ class Scene {
   Screen screen_;
   RoutineScheduler routines_;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object
+  // Owner of every object, in the order they were made. A freed object leaves a hole
+  // (null) and its slot; the list closes up once holes are half of it.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t holes_ = 0;
+  std::vector<GameObject*> freed_;  // destroyed, to free at the end of the flush
   std::vector<Transform*> roots_;                      // scene order
   std::vector<GameObject*> toAwaken_;                  // built while not awakening
   std::vector<Component*> pendingStart_;
@@ -270,7 +282,7 @@ T& Scene::AddModule(A&&... args) {
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
   for (const auto& o : objects_) {
-    if (o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (!o || o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     if (T* c = o->GetComponent<T>()) return c;
   }
   return nullptr;
@@ -280,7 +292,7 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (const auto& o : objects_) {
-    if (o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (!o || o->IsPendingDestroy() || (!includeInactive && !o->ActiveInHierarchy())) continue;
     o->CollectComponents(out);
   }
   return out;

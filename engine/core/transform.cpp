@@ -40,6 +40,7 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
+  subtreeMarked_ = false;
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const {
@@ -95,11 +96,19 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 void Transform::MarkDirty() {
-  // If this transform is dirty, so is everything below it, but watched ones below may
-  // have been read (and cleaned) since: walk the whole subtree.
+  // If this transform is dirty, so is everything below it (cleaning one cleans its
+  // ancestors first), but watched ones below may have left their change lists since:
+  // walk the subtree unless nothing below has.
+  if (dirty_ && subtreeMarked_) return;
   dirty_ = true;
   if (uint8_t fresh = watched_ & ~queued_) owner_->scene().NoteTransformChanged(*this, fresh);
   for (Transform* c : children_) c->MarkDirty();
+  subtreeMarked_ = true;
+}
+
+void Transform::NoteDrained() {
+  // To the top: an object made below a marked one starts unmarked itself.
+  for (Transform* t = this; t; t = t->parent_) t->subtreeMarked_ = false;
 }
 
 std::vector<Transform*>& Transform::SiblingList() const {
@@ -118,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   auto& oldList = SiblingList();
   oldList.erase(std::find(oldList.begin(), oldList.end(), this));
+  Transform* oldParent = parent_;
   parent_ = parent;
   SiblingList().push_back(this);
   owner_->scene().NoteHierarchyChanged(*this);
@@ -132,6 +142,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
   }
   owner_->OnParentChanged();
+  owner_->scene().TellHierarchyChanged(*this, oldParent);
 }
 
 Transform& Transform::Root() {
@@ -157,7 +168,10 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
-  if (index != from) owner_->scene().NoteHierarchyChanged(*this);
+  if (index != from) {
+    owner_->scene().NoteHierarchyChanged(*this);
+    owner_->scene().TellHierarchyChanged(*this, parent_);
+  }
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }

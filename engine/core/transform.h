@@ -97,6 +97,9 @@ class Transform {
 
   void MarkDirty();
   void UpdateWorld() const;
+  // A watched transform at or below this one left its change list: the ones above can
+  // no longer take their subtree as marked.
+  void NoteDrained();
   std::vector<Transform*>& SiblingList() const;
 
   GameObject* owner_;
@@ -110,6 +113,10 @@ class Transform {
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
+  // Dirty, and so is everything below, every watched transform there in its change
+  // lists: marking it dirty again has nothing to do. Cleared when it is cleaned or
+  // something below leaves a change list.
+  mutable bool subtreeMarked_ = false;
   uint8_t watched_ = 0;  // a bit per channel
   uint8_t queued_ = 0;   // a bit per channel: in that change list, at queuedAt_
   int queuedAt_[kTransformWatchChannels] = {};

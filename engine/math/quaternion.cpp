@@ -93,7 +93,10 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 Quaternion Quaternion::Normalize(Quaternion q) {
-  float m = std::sqrt(Dot(q, q));
+  // Exactly unit already (as most are): dividing by sqrt(1) would give q back bit for bit.
+  const float d = Dot(q, q);
+  if (d == 1.0f) return q;
+  float m = std::sqrt(d);
   if (m < 1.17549435e-38f) return identity();
   return {q.x / m, q.y / m, q.z / m, q.w / m};
 }

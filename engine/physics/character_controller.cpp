@@ -97,12 +97,11 @@ void CharacterController::OnDisable() {
   grounded_ = false;
 }
 
-CollisionFlags CharacterController::Slide(Vector3 motion) {
+CollisionFlags CharacterController::Slide(Vector3 motion, Vector3& offset, std::vector<const Collider*>& solids) {
   PhysicsWorld& w = *world();
   WorldShape s = Shape();
   Aabb from = s.Bounds();
   Aabb to{from.min + motion, from.max + motion};
-  std::vector<const Collider*> solids;
   PhysicsProxies::SolidsNear(w, Aabb::Union(from, to).Expanded(0.01f), *this, solids);
   std::vector<WorldShape> shapes;
   shapes.reserve(solids.size());
@@ -114,7 +113,7 @@ CollisionFlags CharacterController::Slide(Vector3 motion) {
   float stepLength = std::max(0.05f, s.radius * 0.5f);
   int steps = std::clamp(static_cast<int>(std::ceil(motion.magnitude() / stepLength)), 1, 256);
   float cosSlope = std::cos(Mathf::Clamp(slopeLimit_, 0.0f, 90.0f) * Mathf::Deg2Rad);
-  Vector3 offset;
+  offset = {};
   int flags = CollidedNone;
   for (int k = 0; k < steps; ++k) {
     offset += motion / static_cast<float>(steps);
@@ -135,13 +134,37 @@ CollisionFlags CharacterController::Slide(Vector3 motion) {
   return static_cast<CollisionFlags>(flags);
 }
 
+namespace {
+// A downward move that ends on the ground this close to where it began is standing.
+constexpr float kStandingSq = 1e-8f;
+}  // namespace
+
 CollisionFlags CharacterController::Move(Vector3 motion) {
   if (!world() || !IsLive()) return CollidedNone;
   Vector3 before = transform().Position();
-  flags_ = Slide(motion);
+  const bool downOnly = motion.x == 0 && motion.z == 0 && motion.y <= 0;
+  // Standing still where the last move left it, on ground nothing has touched since:
+  // that move's answer holds, with nothing to ask the world.
+  if (downOnly && flags_ == CollidedBelow && before == restPosition_ &&
+      PhysicsProxies::IsResting(*world(), proxy())) {
+    velocity_ = {};
+    grounded_ = true;
+    return flags_;
+  }
+  Vector3 offset;
+  std::vector<const Collider*> near;
+  flags_ = Slide(motion, offset, near);
   double dt = time().deltaTime;
   velocity_ = dt > 0 ? (transform().Position() - before) / static_cast<float>(dt) : Vector3{};
   grounded_ = (flags_ & CollidedBelow) != 0;
+  if (downOnly && flags_ == CollidedBelow && offset.sqrMagnitude() <= kStandingSq) {
+    restPosition_ = transform().Position();
+    Aabb box = Shape().Bounds();
+    PhysicsProxies::Rest(*world(), proxy(), Aabb::Union(box, {box.min + motion, box.max + motion}).Expanded(0.01f),
+                         near);
+  } else {
+    PhysicsProxies::EndRest(*world(), proxy());
+  }
   return flags_;
 }
 

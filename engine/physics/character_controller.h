@@ -8,6 +8,7 @@
 // capsule's overlaps end silently, and enter afresh once it is on again. Its object
 // keeps counting as moving by itself for its other colliders.
 #include <cstdint>
+#include <vector>
 
 #include "engine/physics/collider.h"
 
@@ -51,7 +52,8 @@ class CharacterController : public Collider {
   void OnDisable() override;
 
  private:
-  CollisionFlags Slide(Vector3 motion);
+  // `near`: the solid colliders met on the way, for the standing check.
+  CollisionFlags Slide(Vector3 motion, Vector3& offset, std::vector<const Collider*>& near);
 
   float radius_;
   float height_;
@@ -60,6 +62,8 @@ class CharacterController : public Collider {
   float verticalSpeed_ = 0;
   bool grounded_ = false;
   CollisionFlags flags_ = CollidedNone;
+  // Standing still: where the last move left it, while the world keeps it resting.
+  Vector3 restPosition_;
 };
 
 }  // namespace engine

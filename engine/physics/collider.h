@@ -41,6 +41,7 @@ class Collider : public Component {
   // Subclasses call this when a field that changes the shape is set.
   void ShapeChanged();
   PhysicsWorld* world() const { return world_; }
+  int proxy() const { return proxy_; }
   // The largest absolute scale of the listed axes of the object's world scale.
   float ScaleOf(bool x, bool y, bool z) const;
 

@@ -58,6 +58,8 @@ int PhysicsWorld::AddProxy(Collider& collider) {
 
 void PhysicsWorld::RemoveProxy(int id) {
   Proxy& p = proxies_[id];
+  EndRest(id);
+  if (!p.trigger) Disturb(p.box, id);
   std::vector<int> partners = p.partners;
   for (int q : partners) RemovePair(id, q);
   grid_.Remove(id);
@@ -91,6 +93,8 @@ void PhysicsWorld::MarkShapeDirty(int id) {
 
 void PhysicsWorld::MarkMoved(int id) {
   Proxy& p = proxies_[id];
+  if (p.stale) MarkShapeDirty(id);  // live again: its shape catches up at the next sync
+  if (!p.trigger) Disturb(p.box, id);
   if (p.moved) return;
   p.moved = true;
   moved_.push_back(id);
@@ -98,6 +102,8 @@ void PhysicsWorld::MarkMoved(int id) {
 
 void PhysicsWorld::Reset(int id) {
   Proxy& p = proxies_[id];
+  Disturb(p.box, id);  // a solid that became a trigger too
+  EndRest(id);
   ++p.generation;
   p.trigger = p.collider->IsTrigger();
   MarkMoved(id);
@@ -113,8 +119,17 @@ void PhysicsWorld::Sync() {
     Proxy& p = proxies_[id];
     if (!p.collider || !p.dirty) continue;
     p.dirty = false;
+    if (!p.collider->IsLive()) {
+      // No query, pair or step looks at it now; switching it on marks it moved.
+      p.stale = true;
+      continue;
+    }
+    p.stale = false;
+    const Aabb before = p.box;
+    if (p.resting) EndRest(id);  // moved or reshaped by something else than its own standing
     p.shape = p.collider->Shape();
     p.box = p.shape.Bounds();
+    if (!p.trigger) Disturb(before, id);
     grid_.Set(id, p.box);
     if (p.inBodyGrid) bodyGrid_.Set(id, p.box);
     MarkMoved(id);
@@ -123,6 +138,49 @@ void PhysicsWorld::Sync() {
 }
 
 const WorldShape& PhysicsWorld::ShapeOf(const Collider& c) const { return proxies_[c.proxy_].shape; }
+
+void PhysicsWorld::Rest(int id, const Aabb& box, const std::vector<const Collider*>& near) {
+  Sync();  // the mover's own last step is part of what it rests on
+  Proxy& p = proxies_[id];
+  if (!p.resting) resting_.push_back(id);
+  p.resting = true;
+  p.restBox = box;
+  p.restNear = near;
+}
+
+bool PhysicsWorld::IsResting(int id) {
+  Sync();
+  Proxy& p = proxies_[id];
+  if (!p.resting) return false;
+  for (const Collider* c : p.restNear)
+    if (!c->IsLive()) {
+      EndRest(id);
+      return false;
+    }
+  return true;
+}
+
+void PhysicsWorld::EndRest(int id) {
+  Proxy& p = proxies_[id];
+  if (!p.resting) return;
+  p.resting = false;
+  p.restNear.clear();
+  std::erase(resting_, id);
+}
+
+void PhysicsWorld::Disturb(const Aabb& box, int except) {
+  for (size_t i = 0; i < resting_.size();) {
+    Proxy& r = proxies_[resting_[i]];
+    if (resting_[i] != except && r.restBox.Overlaps(box)) {
+      r.resting = false;
+      r.restNear.clear();
+      resting_[i] = resting_.back();
+      resting_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+}
 
 // ---------------------------------------------------------------- bodies
 
@@ -363,6 +421,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 }
 
 void PhysicsWorld::SolidsNear(const Aabb& box, const CharacterController& self, std::vector<const Collider*>& out) {
+  ++moverQueries_;
   Sync();
   out.clear();
   scratch_.clear();

@@ -18,7 +18,10 @@
 //
 // Cost. Colliders watch their transforms; a step re-tests only the colliders that
 // moved or changed since the last one, against their neighbours in a grid, and walks
-// the pairs it already has. Resting colliders cost nothing.
+// the pairs it already has. Resting colliders cost nothing, and so do switched-off ones
+// moving (a carried item's): their shapes catch up when they are switched on again. A character mover standing
+// still keeps what its last move found while no solid collider near it changes, and
+// asks the world nothing.
 //
 // The physics module's public headers are the ones in engine/physics/;
 // engine/physics/internal/ is the module's own.
@@ -78,6 +81,8 @@ class PhysicsWorld : public SceneModule {
 
   // Trigger pairs overlapping after the last step.
   size_t PairCount() const { return pairs_.size(); }
+  // How often character movers have asked for the solids round a move.
+  uint64_t MoverQueries() const { return moverQueries_; }
 
   void OnObjectDestroyed(GameObject& object) override { bodies_.erase(&object); }
 
@@ -94,6 +99,13 @@ class PhysicsWorld : public SceneModule {
   void Sync();
   // Solid live colliders whose bounds meet `box`, except `self`'s own body.
   void SolidsNear(const Aabb& box, const CharacterController& self, std::vector<const Collider*>& out);
+  // A mover's standing result: kept for proxy `id` until a solid collider whose bounds
+  // meet `box` changes, comes or goes, or one of `near` (the solids it met) stops being live.
+  void Rest(int id, const Aabb& box, const std::vector<const Collider*>& near);
+  bool IsResting(int id);
+  void EndRest(int id);
+  // Ends the rest of every mover whose box meets `box`, but `except`'s.
+  void Disturb(const Aabb& box, int except);
   const WorldShape& ShapeOf(const Collider& c) const;
 
  private:
@@ -108,9 +120,13 @@ class PhysicsWorld : public SceneModule {
     GameObject* body = nullptr;
     bool trigger = false;  // the collider's flag, kept here for the pair tests
     bool dirty = false;
+    bool stale = false;  // moved while not live: the shape is brought up to date when it is
     bool moved = false;
     bool inBodyGrid = false;
+    bool resting = false;
+    Aabb restBox;
     std::vector<int> partners;
+    std::vector<const Collider*> restNear;
   };
   struct Pair {
     uint32_t genLo, genHi;  // generations of the lower and higher proxy id
@@ -147,7 +163,9 @@ class PhysicsWorld : public SceneModule {
   std::unordered_map<const GameObject*, int> bodies_;
   std::unordered_map<uint64_t, Pair> pairs_;
   std::vector<int> dirty_, moved_;
+  std::vector<int> resting_;  // movers standing still
   uint64_t stepCount_ = 0;
+  uint64_t moverQueries_ = 0;
   // Reused from step to step.
   std::vector<int> scratch_, movedScratch_, nowScratch_, beforeScratch_;
   std::vector<uint64_t> deadScratch_;

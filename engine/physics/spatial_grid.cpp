@@ -14,7 +14,14 @@ constexpr float kMaxCoord = 1 << 24;  // keeps cell numbers well inside int
 
 uint64_t Key(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
 
-size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 20); }
+// Both halves of the key must reach the low bits the table uses: a plain multiply
+// carries x (the high half) only upwards, so every cell of a row shared one chain.
+size_t Hash(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xFF51AFD7ED558CCDull;
+  k ^= k >> 33;
+  return static_cast<size_t>(k);
+}
 
 }  // namespace
 

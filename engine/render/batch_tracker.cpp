@@ -42,7 +42,7 @@ void BatchTracker::MarkChanged(RenderBatch& b, int slot) {
 void BatchTracker::Sync() {
   for (Transform* t : scene_.TakeChangedTransforms(TransformWatch::Rendering))
     for (const auto& c : t->gameObject().Components())
-      if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->batch_) MarkChanged(*r->batch_, r->slot_);
+      if (auto* r = ComponentCast<Renderer>(c.get()); r && r->batch_) MarkChanged(*r->batch_, r->slot_);
   // Placing the pending renderers first leaves only live materials in `shared_`.
   DrainPending();
   for (auto& [material, use] : shared_) {

@@ -12,7 +12,7 @@ void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
 
 void MeshFilter::TellRenderers() const {
   for (const auto& c : gameObject().Components())
-    if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) static_cast<Renderer*>(r)->NoteDrawChanged();
+    if (auto* r = ComponentCast<MeshRenderer>(c.get())) static_cast<Renderer*>(r)->NoteDrawChanged();
 }
 
 }  // namespace engine

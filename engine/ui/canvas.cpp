@@ -38,6 +38,16 @@ Vector2 Canvas::ScreenSize() const {
   return {static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
+Canvas::Placement Canvas::CurrentPlacement() const {
+  Placement p;
+  p.mode = renderMode;
+  if (!IsScreenSpace() || !IsRootCanvas()) return p;
+  p.screenRoot = true;
+  p.screen = ScreenSize();
+  p.scale = ScaleFactor();
+  return p;
+}
+
 Canvas* Canvas::Of(const GameObject& object) { return object.GetComponentInParent<Canvas>(); }
 
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
@@ -74,27 +84,35 @@ Rect Bounds(const std::array<Vector3, 4>& c) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Corners of a rectangle whose transform is already placed.
-std::array<Vector3, 4> Corners(const RectTransform& rt) {
-  Rect r = rt.Rect();
+// Corners of rectangle `r` of a transform that is already placed.
+std::array<Vector3, 4> Corners(const RectTransform& rt, const Rect& r) {
   const Transform& t = rt.transform();
   return {t.TransformPoint({r.xMin(), r.yMin(), 0}), t.TransformPoint({r.xMin(), r.yMax(), 0}),
           t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.yMin(), 0})};
 }
 
-void Walk(const GameObject& o, Inherited in, bool screenSpace, int& depth, std::vector<CanvasElement>& out) {
+// Top down, each rectangle worked out from its parent's (`parent`, null at the top).
+void Walk(const GameObject& o, const Rect* parent, Inherited in, bool screenSpace, int& depth,
+          std::vector<CanvasElement>& out) {
   if (!o.ActiveInHierarchy()) return;
   RectTransform* rt = o.GetComponent<RectTransform>();
-  if (rt) rt->Place();
+  Rect own;
+  if (rt && parent) {
+    rt->PlaceWithin(*parent);
+    own = rt->RectWithin(*parent);
+  } else if (rt) {
+    rt->Place();
+    own = rt->Rect();
+  }
   for (const auto& c : o.Components())
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) {
+    if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->Enabled()) {
       in.alpha *= g->alpha;
       in.blocks = in.blocks && g->blocksRaycasts;
     }
   std::array<Vector3, 4> corners{};
-  if (rt) corners = Corners(*rt);
+  if (rt) corners = Corners(*rt, own);
   for (const auto& c : o.Components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = ComponentCast<Graphic>(c.get());
     if (!g || !g->Enabled() || !rt) continue;
     CanvasElement e;
     e.graphic = g;
@@ -113,7 +131,8 @@ void Walk(const GameObject& o, Inherited in, bool screenSpace, int& depth, std::
     in.clip = in.clipped ? Intersect(in.clip, r) : r;
     in.clipped = true;
   }
-  for (const Transform* child : o.transform().Children()) Walk(child->gameObject(), in, screenSpace, depth, out);
+  for (const Transform* child : o.transform().Children())
+    Walk(child->gameObject(), &own, in, screenSpace, depth, out);
 }
 
 }  // namespace
@@ -127,7 +146,7 @@ void Canvas::CollectElements(std::vector<CanvasElement>& out) const {
     in.alpha = CanvasGroup::GroupAlpha(p->gameObject());
     in.blocks = CanvasGroup::BlocksRaycasts(p->gameObject());
   }
-  Walk(gameObject(), in, RootCanvas()->IsScreenSpace(), depth, out);
+  Walk(gameObject(), nullptr, in, RootCanvas()->IsScreenSpace(), depth, out);
 }
 
 }  // namespace engine

@@ -40,6 +40,20 @@ class Canvas : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class UiModule;
+  // What sizes the canvas's root rectangle besides its own fields; the layout pass lays
+  // the canvas out again when it changes.
+  struct Placement {
+    RenderMode mode = RenderMode::WorldSpace;
+    bool screenRoot = false;
+    Vector2 screen;
+    float scale = 0;
+    bool operator==(const Placement&) const = default;
+  };
+  Placement CurrentPlacement() const;
+  Placement placement_;
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ template <class F>
 void ForEachGroup(const GameObject& object, F&& f) {
   for (const Transform* t = &object.transform(); t; t = t->Parent())
     for (const auto& c : t->gameObject().Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) f(*g);
+      if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->Enabled()) f(*g);
 }
 }  // namespace
 

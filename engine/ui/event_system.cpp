@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -9,7 +11,40 @@
 
 namespace engine {
 
-EventSystem* EventSystem::Current(const Scene& scene) { return scene.FindObjectOfType<EventSystem>(); }
+EventSystem* EventSystem::Current(const Scene& scene) {
+  auto* ui = scene.FindModule<UiModule>();
+  if (!ui) return nullptr;
+  // Scene order of a search through every object: the object made first, then the
+  // component added first.
+  EventSystem* best = nullptr;
+  for (EventSystem* e : ui->eventSystems_) {
+    const GameObject& o = e->gameObject();
+    if (e->IsPendingDestroy() || !o.ActiveInHierarchy()) continue;
+    if (!best) {
+      best = e;
+      continue;
+    }
+    const GameObject& b = best->gameObject();
+    if (&o == &b) {
+      for (const auto& c : o.Components()) {
+        if (c.get() == best) break;
+        if (c.get() == e) {
+          best = e;
+          break;
+        }
+      }
+    } else if (o.GetInstanceID() < b.GetInstanceID()) {
+      best = e;
+    }
+  }
+  return best;
+}
+
+void EventSystem::OnAttached() { scene().Module<UiModule>().eventSystems_.push_back(this); }
+
+EventSystem::~EventSystem() {
+  if (auto* ui = scene().FindModule<UiModule>()) std::erase(ui->eventSystems_, this);
+}
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
   results.clear();
@@ -25,6 +60,13 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
       const CanvasElement& e = elements[j];
       if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
       if (e.clipped && !e.clipRect.Contains(data.position)) continue;
+      // Nothing outside its rectangle's bounds on the screen is inside it: the exact
+      // test (through the rectangle's inverse placement) runs only for what is near.
+      const Rect& b = e.screenRect;
+      constexpr float kSlack = 0.5f;
+      if (data.position.x < b.xMin() - kSlack || data.position.x > b.xMax() + kSlack ||
+          data.position.y < b.yMin() - kSlack || data.position.y > b.yMax() + kSlack)
+        continue;
       if (!e.graphic->Raycast(data.position)) continue;
       RaycastResult r;
       r.gameObject = &e.graphic->gameObject();

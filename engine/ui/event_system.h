@@ -20,8 +20,11 @@ class EventSystem : public Component {
   // How far, in pixels, a pointer moves from its press before a drag begins.
   int pixelDragThreshold = 10;
 
-  // The scene's event system: the first on an active object, switched on or not.
+  // The scene's event system: the first on an active object, switched on or not. The
+  // interface keeps the scene's event systems, so this looks through those alone.
   static EventSystem* Current(const Scene& scene);
+
+  ~EventSystem() override;
 
   int ExecutionOrder() const override { return UpdateOrder::EventSystem; }
 
@@ -36,6 +39,9 @@ class EventSystem : public Component {
 
   void Update() override;
   void OnDisable() override;
+
+ protected:
+  void OnAttached() override;
 
  private:
   bool IsOver(Vector2 position) const;

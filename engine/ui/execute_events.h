@@ -20,7 +20,7 @@ struct ExecuteEvents {
   static bool CanHandle(const GameObject* object) {
     if (!object || !object->ActiveInHierarchy()) return false;
     for (const auto& c : object->Components())
-      if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+      if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
     return false;
   }
 
@@ -30,12 +30,12 @@ struct ExecuteEvents {
     if (!target || !target->ActiveInHierarchy()) return false;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : target->Components())
-      if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+      if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) handlers.emplace_back(c.get());
     for (const Ref<Component>& ref : handlers) {
       Component* c = ref.Get();
       // An earlier handler may have switched this one off.
       if (!c || !c->IsActiveAndEnabled()) continue;
-      H* h = dynamic_cast<H*>(c);
+      H* h = ComponentCast<H>(c);
       Guarded("a pointer handler", c, [&] { (h->*fn)(data); });
     }
     return !handlers.empty();

@@ -3,11 +3,22 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine {
 
 void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+
+void LayoutGroup::OnEnable() {
+  dirty_ = true;
+  scene().Module<UiModule>().AddGroup(*this);
+}
+
+void LayoutGroup::OnDisable() {
+  if (auto* m = scene().FindModule<UiModule>()) m->RemoveGroup(*this);
+}
 
 std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
   std::vector<RectTransform*> out;
@@ -19,6 +30,19 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
 }
 
 void LayoutGroup::ApplyLayout() {
+  struct Applying {
+    LayoutGroup& g;
+    explicit Applying(LayoutGroup& group) : g(group) { g.applying_ = true; }
+    ~Applying() {
+      g.applying_ = false;
+      g.dirty_ = false;
+      g.applied_ = g.Current();
+    }
+  } applying(*this);
+  Arrange();
+}
+
+void LayoutGroup::Arrange() {
   std::vector<RectTransform*> kids = LaidOutChildren();
   if (kids.empty()) return;
   Rect r = RectTransform::Of(gameObject()).Rect();

@@ -6,6 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine {
 
@@ -40,14 +42,21 @@ engine::Rect RectTransform::Rect() const {
     Vector2 size = c->ScreenSize() / c->ScaleFactor();
     return {-size.x / 2, -size.y / 2, size.x, size.y};
   }
-  Vector2 span = ParentRectangle().size();
+  return SizedWithin(ParentRectangle());
+}
+
+engine::Rect RectTransform::RectWithin(const engine::Rect& parent) const {
+  return ScreenCanvas() ? Rect() : SizedWithin(parent);
+}
+
+engine::Rect RectTransform::SizedWithin(const engine::Rect& parent) const {
+  Vector2 span = parent.size();
   Vector2 size{span.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                span.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::ReferencePoint() const {
-  engine::Rect p = ParentRectangle();
+Vector2 RectTransform::ReferencePointWithin(const engine::Rect& p) const {
   Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
             anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {p.x + p.width * f.x, p.y + p.height * f.y};
@@ -69,7 +78,18 @@ void RectTransform::Place() const {
     placed_ = true;
     return;
   }
-  Vector2 ref = ReferencePoint();
+  PlaceAt(ParentRectangle());
+}
+
+void RectTransform::PlaceWithin(const engine::Rect& parent) const {
+  if (ScreenCanvas()) return Place();
+  PlaceAt(parent);
+}
+
+void RectTransform::PlaceAt(const engine::Rect& parent) const {
+  Transform& t = transform();
+  int parentId = t.Parent() ? t.Parent()->gameObject().GetInstanceID() : 0;
+  Vector2 ref = ReferencePointWithin(parent);
   bool same = placed_ && parentId == placedParent_;
   placed_ = true;
   placedParent_ = parentId;
@@ -108,8 +128,30 @@ Vector2 RectTransform::AnchoredPosition() const {
   return XY(transform().LocalPosition()) - reference_;
 }
 
+void RectTransform::OnEnable() {
+  QueueLayout();
+  DirtyParentGroup();
+}
+
+void RectTransform::OnDisable() { DirtyParentGroup(); }
+
+void RectTransform::QueueLayout() {
+  if (layoutQueued_) return;
+  if (auto* ui = scene().FindModule<UiModule>()) {
+    layoutQueued_ = true;
+    ui->queued_.emplace_back(this);
+  }
+}
+
+void RectTransform::DirtyParentGroup() const {
+  Transform* p = transform().Parent();
+  if (!p) return;
+  if (auto* g = p->gameObject().GetComponent<LayoutGroup>()) g->SetDirty();
+}
+
 void RectTransform::Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchored) {
   bool resized = anchorMin != anchorMin_ || anchorMax != anchorMax_ || pivot != pivot_ || sizeDelta != sizeDelta_;
+  bool moved = false;
   anchorMin_ = anchorMin;
   anchorMax_ = anchorMax;
   pivot_ = pivot;
@@ -123,9 +165,17 @@ void RectTransform::Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, V
     placed_ = true;
     Vector3 lp = t.LocalPosition();
     Vector2 want = reference_ + anchored;
-    if (want != XY(lp)) t.SetLocalPosition({want.x, want.y, lp.z});
+    if (want != XY(lp)) {
+      t.SetLocalPosition({want.x, want.y, lp.z});
+      moved = true;
+    }
   }
-  if (resized) PlaceChildren();
+  if (resized) {
+    PlaceChildren();
+    // Its own and nested layout groups see the new size at the next pass.
+    QueueLayout();
+  }
+  if (resized || moved) DirtyParentGroup();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) { Apply(v, anchorMax_, pivot_, sizeDelta_, AnchoredPosition()); }

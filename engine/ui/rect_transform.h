@@ -70,15 +70,34 @@ class RectTransform : public Component {
 
   // Writes the Transform from the current values. Every change through this class does
   // it at once; Place catches up with what a rectangle cannot watch (a parent resized,
-  // a re-parenting, a screen resize). The interface does it once per frame as well.
+  // a re-parenting, a screen resize). The interface's layout pass does it for what
+  // changed: a tree switched on, moved in the hierarchy, a new screen size.
   void Place() const;
   // Place() from the top of the interface tree down to this object.
   void PlaceFromTop() const;
   // Place() for every rectangle below this object.
   void PlaceChildren() const;
+  // Rect() and Place() given the parent's rectangle (an empty one when the parent has no
+  // RectTransform), for walks down a tree that have it at hand: each of the others
+  // works out the parents' rectangles afresh, up to the top.
+  engine::Rect RectWithin(const engine::Rect& parent) const;
+  void PlaceWithin(const engine::Rect& parent) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  Vector2 ReferencePoint() const;
+  friend class UiModule;
+  // Tells the layout pass: this tree is to be laid out again, or the parent's layout
+  // group is to place its children again.
+  void QueueLayout();
+  void DirtyParentGroup() const;
+
+  Vector2 ReferencePoint() const { return ReferencePointWithin(ParentRectangle()); }
+  Vector2 ReferencePointWithin(const engine::Rect& parent) const;
+  // The two for a rectangle that is not a screen canvas's root.
+  engine::Rect SizedWithin(const engine::Rect& parent) const;
+  void PlaceAt(const engine::Rect& parent) const;
   engine::Rect ParentRectangle() const;
   void Apply(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchored);
 
@@ -91,6 +110,7 @@ class RectTransform : public Component {
   mutable Vector2 reference_;
   mutable int placedParent_ = 0;  // instance id of the parent object, 0 for none
   mutable bool placed_ = false;
+  bool layoutQueued_ = false;  // waiting in the interface's layout pass
 };
 
 }  // namespace engine

@@ -175,7 +175,7 @@ void Autopilot::Choose(Character& player) {
   for (const auto& ref : level->Buildings()) {
     Building* b = ref.Get();
     if (!Payable(b, player)) continue;
-    if (!tower && dynamic_cast<Tower*>(b)) tower = b;
+    if (!tower && engine::ComponentCast<Tower>(b)) tower = b;
     else others.push_back(b);
   }
   auto useful = [&](Building* b) {
@@ -234,7 +234,7 @@ void Autopilot::Choose(Character& player) {
   if (goal_ == Goal::None && tower) {
     float angle = random().Range(0.0f, 360.0f) * engine::Mathf::Deg2Rad;
     float r = 6;
-    if (auto* t = dynamic_cast<Tower*>(tower); t && t->Area()) r = std::max(3.0f, t->Area()->Radius() * 0.8f);
+    if (auto* t = engine::ComponentCast<Tower>(tower); t && t->Area()) r = std::max(3.0f, t->Area()->Radius() * 0.8f);
     wanderTo_ = tower->transform().Position() + Vector3{std::cos(angle) * r, 0, std::sin(angle) * r};
     goal_ = Goal::Wander;
   }

@@ -33,7 +33,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-void AddControllers(engine::Scene& scene, const GameSettings& settings, const LevelBuilder& builder) {
+LevelsGenerator& AddControllers(engine::Scene& scene, const GameSettings& settings, const LevelBuilder& builder) {
   ArtLibrary& art = ArtLibrary::Of(scene);
   GameObject& controllers = scene.CreateObject("Controllers");
   auto& fractions = controllers.AddComponent<FractionsController>();
@@ -55,8 +55,9 @@ void AddControllers(engine::Scene& scene, const GameSettings& settings, const Le
   auto& particles = controllers.AddComponent<ParticlesController>();
   particles.smokePs = &smokeEffect;
 
-  controllers.AddComponent<LevelsGenerator>();
+  auto& generator = controllers.AddComponent<LevelsGenerator>();
   controllers.AddComponent<LevelController>();
+  return generator;
 }
 
 Player& AddPlayer(engine::Scene& scene, const GameSettings& settings, const LevelBuilder& builder) {
@@ -108,14 +109,14 @@ bool BuildLevelScene(engine::Scene& scene, const GameData& game, const LevelScen
 
   LevelBuilder builder(art, game.settings);
   AddPointer(scene);
-  AddControllers(scene, game.settings, builder);
+  LevelsGenerator& generator = AddControllers(scene, game.settings, builder);
   Player& player = AddPlayer(scene, game.settings, builder);
-  AddGameCamera(scene, player.gameObject());
+  CameraAgent& camera = AddGameCamera(scene, player.gameObject());
 
-  auto* generator = scene.FindObjectOfType<LevelsGenerator>(true);
-  generator->startingLevelPrefabs.push_back(builder.LevelPrefab(*level));
+  generator.startingLevelPrefabs.push_back(builder.LevelPrefab(*level));
   auto& session = scene.CreateObject("LevelSession").AddComponent<LevelSession>();
   session.levelName = level->name;
+  session.camera = &camera;
   if (options.autopilot) scene.CreateObject("Autopilot").AddComponent<Autopilot>();
   return true;
 }
@@ -130,7 +131,7 @@ void LevelSession::Start() {
   player.Stop();
   player.Reset();
   // The camera starts where it follows from, not sweeping in from the origin.
-  if (CameraAgent* camera = scene().FindObjectOfType<CameraAgent>())
+  if (CameraAgent* camera = this->camera.Get())
     camera->transform().SetPosition(player.transform().Position() + camera->positionOffset);
   flow->StartLevel();
   startedAt_ = time().time;

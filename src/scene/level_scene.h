@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/scene_singleton.h"
 #include "scene/game_settings.h"
 
@@ -18,6 +19,8 @@ class Scene;
 }
 
 namespace haulhold {
+
+class CameraAgent;
 
 struct LevelSceneOptions {
   std::string level;  // a template's name, "meadow"
@@ -36,6 +39,8 @@ class LevelSession : public engine::SceneSingleton<LevelSession> {
   };
 
   std::string levelName;
+  // Put where it follows from when the level starts.
+  engine::Ref<CameraAgent> camera;
 
   const std::optional<Result>& Finished() const { return result_; }
   // "Level meadow: won in 94.2 s of game time"; empty while it runs.

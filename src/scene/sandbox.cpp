@@ -90,7 +90,7 @@ void AddIsland(engine::Scene& scene, ArtLibrary& art, const IslandShape& shape, 
   }
 }
 
-void AddItems(engine::Scene& scene, ArtLibrary& art, const IslandShape& shape, int count) {
+GameObject& AddItems(engine::Scene& scene, ArtLibrary& art, const IslandShape& shape, int count) {
   GameObject& container = scene.CreateObject("Items");
   float halfW = shape.width / 2 - 1.5f, halfD = shape.depth / 2 - 1.5f;
   engine::Random& random = scene.random();
@@ -111,6 +111,7 @@ void AddItems(engine::Scene& scene, ArtLibrary& art, const IslandShape& shape, i
     auto& trigger = item.AddComponent<engine::SphereCollider>(0.3f, Vector3{0, 0.2f, 0});
     trigger.SetIsTrigger(true);
   }
+  return container;
 }
 
 GameObject& AddBuilding(engine::Scene& scene, ArtLibrary& art, engine::ParticleSystem** puff) {
@@ -201,11 +202,12 @@ void BuildSandbox(engine::Scene& scene, const SandboxOptions& options) {
 
   IslandShape shape = ShapeFor(options.items);
   AddIsland(scene, art, shape, options.seed);
-  AddItems(scene, art, shape, options.items);
+  GameObject& items = AddItems(scene, art, shape, options.items);
   engine::ParticleSystem* puff = nullptr;
   AddBuilding(scene, art, &puff);
   SandboxRunner& runner = AddRunner(scene, art, options.autopilot);
   runner.puff = puff;
+  runner.items = &items;
   AddGameCamera(scene, runner.gameObject());
   AddInterface(scene, art, runner);
 }

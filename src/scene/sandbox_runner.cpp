@@ -41,8 +41,8 @@ engine::Vector2 SandboxRunner::AutopilotAxis() const {
   engine::Vector3 goal;
   bool found = false;
   // The sandbox keeps its items under one container: look there only.
-  if (engine::GameObject* items = scene().Find("Items")) {
-    for (engine::Transform* t : items->transform().Children()) {
+  if (engine::GameObject* container = items.Get()) {
+    for (engine::Transform* t : container->transform().Children()) {
       BackpackItem* item = t->gameObject().GetComponent<BackpackItem>();
       if (!item || item->IsPicked()) continue;
       float d = (t->Position() - here).sqrMagnitude();

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/math/vector2.h"
 #include "engine/physics/character_controller.h"
 #include "game/carrying/backpack.h"
@@ -20,7 +21,7 @@ class ParticleSystem;
 
 namespace haulhold {
 
-class SandboxRunner : public engine::Component {
+class SandboxRunner : public engine::SceneSingleton<SandboxRunner> {
  public:
   float speed = 6;                  // units per second at full stick
   float rotationSmoothness = 0.2f;  // share of the remaining turn per frame
@@ -30,6 +31,8 @@ class SandboxRunner : public engine::Component {
   engine::Ref<engine::CharacterController> mover;
   engine::Ref<engine::Animator> animator;
   engine::Ref<Backpack> backpack;
+  // The container of the items on the ground, where the autopilot looks.
+  engine::Ref<engine::GameObject> items;
   // Puffs when the runner walks into the building.
   engine::Ref<engine::ParticleSystem> puff;
   // A chime for every item stacked.

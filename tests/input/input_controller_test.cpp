@@ -244,6 +244,10 @@ TEST(InputControllerEventSystem, TheModulePublishesItselfAndThePointerDataOfTheF
   InputScene s;
   s.h.Step();
   EXPECT_EQ(*haulhold::CustomStandaloneInputModule::Instance, s.module);
+  // The engine's side finds the game's module by the engine's type, and the game's by its own.
+  EXPECT_EQ(s.eventSystem->GetComponent<engine::StandaloneInputModule>(), s.module);
+  EXPECT_EQ(s.eventSystem->GetComponent<haulhold::CustomStandaloneInputModule>(), s.module);
+  EXPECT_EQ(s.module->GetComponent<engine::EventSystem>(), s.eventSystem);
   s.h.TouchDown({300, 400}, 7);
   s.h.TouchDown({900, 100}, 2);
   s.h.Step();

@@ -106,7 +106,7 @@ NavMeshSources NavMeshSources::FromColliders(const GameObject& root, uint32_t wa
     if (c->IsTrigger() || !c->IsLive()) continue;
     // What moves is no part of the level's shape: characters, agents, kinematic
     // bodies (a level's bots are built with it, their movers still on).
-    if (dynamic_cast<const CharacterController*>(c)) continue;
+    if (ComponentCast<CharacterController>(c)) continue;
     const GameObject& o = c->gameObject();
     if (o.GetComponentInParent<NavMeshAgent>() || o.GetComponentInParent<KinematicBody>()) continue;
     int layer = c->Layer();

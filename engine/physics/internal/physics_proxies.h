@@ -22,6 +22,11 @@ class PhysicsProxies {
                          std::vector<const Collider*>& out) {
     world.SolidsNear(box, self, out);
   }
+  static void Rest(PhysicsWorld& world, int id, const Aabb& box, const std::vector<const Collider*>& near) {
+    world.Rest(id, box, near);
+  }
+  static bool IsResting(PhysicsWorld& world, int id) { return world.IsResting(id); }
+  static void EndRest(PhysicsWorld& world, int id) { world.EndRest(id); }
   static const WorldShape& ShapeOf(const PhysicsWorld& world, const Collider& collider) {
     return world.ShapeOf(collider);
   }

@@ -528,4 +528,85 @@ TEST(Lifecycle, TheEndOfAHeadlessRunIsANormalQuitHeardOnceByActiveComponents) {
   EXPECT_EQ(inactiveHeard, 0);
 }
 
+// Counts its disable and destruction callbacks in one shared list, by tag; the ones
+// given a `spawn` make a new object as they are destroyed, which goes too.
+class Farewell : public Component {
+ public:
+  Farewell(std::vector<int>* log, int tag, bool spawn) : log_(log), tag_(tag), spawn_(spawn) {}
+  void OnDisable() override { log_->push_back(-tag_ - 1); }
+  void OnDestroy() override {
+    log_->push_back(tag_);
+    if (spawn_) scene().CreateObject("late").AddComponent<Farewell>(log_, 1'000'000 + tag_, false);
+  }
+
+ private:
+  std::vector<int>* log_;
+  int tag_;
+  bool spawn_;
+};
+
+// A scene torn down gives every object, however many, its disable and destruction
+// callbacks in scene order (roots in order, each before its child), objects made by
+// those callbacks included.
+TEST(Lifecycle, TearingDownABigSceneCallsEveryObjectsCallbacksInSceneOrder) {
+  constexpr int kRoots = 5000;
+  std::vector<int> log;
+  {
+    engine::headless::Driver d;
+    Scene& s = d.scene();
+    for (int i = 0; i < kRoots; ++i) {
+      GameObject& root = s.CreateObject("root");
+      root.AddComponent<Farewell>(&log, 2 * i, i % 1000 == 0);
+      s.CreateObject("child", &root.transform()).AddComponent<Farewell>(&log, 2 * i + 1, false);
+    }
+    d.Step();
+  }
+  std::vector<int> disabled, destroyed, late;
+  for (int v : log) {
+    if (v >= 1'000'000) {
+      late.push_back(v - 1'000'000);
+    } else if (v < 0) {
+      if (-v - 1 < 1'000'000) disabled.push_back(-v - 1);
+    } else {
+      destroyed.push_back(v);
+    }
+  }
+  ASSERT_EQ(destroyed.size(), 2u * kRoots);
+  ASSERT_EQ(disabled.size(), 2u * kRoots);
+  for (int i = 0; i < 2 * kRoots; ++i) {
+    ASSERT_EQ(destroyed[static_cast<size_t>(i)], i);
+    ASSERT_EQ(disabled[static_cast<size_t>(i)], i);
+  }
+  EXPECT_EQ(late, (std::vector<int>{0, 2000, 4000, 6000, 8000}));
+}
+
+// Objects freed over many frames leave the searches, the count and the root list right.
+TEST(Lifecycle, SearchesAndTheCountFollowObjectsDestroyedOverManyFrames) {
+  std::vector<int> log;  // outlives the scene, whose end writes to it
+  engine::headless::Driver d;
+  Scene& s = d.scene();
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 400; ++i) {
+    made.push_back(&s.CreateObject("o" + std::to_string(i % 10)));
+    made.back()->AddComponent<Farewell>(&log, i, false);
+  }
+  d.Step();
+  // Every object whose number is not a multiple of 4, a few a frame.
+  for (int i = 0; i < 400; ++i) {
+    if (i % 4 != 0) s.Destroy(*made[static_cast<size_t>(i)]);
+    if (i % 7 == 0) d.Step();
+  }
+  d.Step();
+  EXPECT_EQ(s.ObjectCount(), 100u);
+  EXPECT_EQ(s.RootObjects().size(), 100u);
+  EXPECT_EQ(s.Find("o4"), made[4]);
+  EXPECT_EQ(s.Find("o3"), nullptr);
+  std::vector<Farewell*> left = s.FindObjectsOfType<Farewell>();
+  ASSERT_EQ(left.size(), 100u);
+  for (size_t k = 0; k < left.size(); ++k) EXPECT_EQ(&left[k]->gameObject(), made[4 * k]);
+  GameObject& fresh = s.CreateObject("o3");
+  EXPECT_EQ(s.Find("o3"), &fresh);
+  EXPECT_EQ(s.ObjectCount(), 101u);
+}
+
 }  // namespace

@@ -91,6 +91,51 @@ TEST_F(TransformTest, WatchedTransformsReportMovesOfThemselvesAndTheirAncestors)
   EXPECT_EQ(scene.TakeChangedTransforms(kPhysics).size(), 1u);
 }
 
+// Moves in a row that nobody reads in between: each one after a channel drained its
+// list reports the watched transforms below again, world values stay right, and a
+// watched object made or moved under an already moved one is reported too.
+TEST_F(TransformTest, RepeatedMovesOfAnUnreadTreeReportEveryWatchedTransformAfterEachDrain) {
+  constexpr auto kPhysics = engine::TransformWatch::Physics;
+  engine::Transform& grandchild = scene.CreateObject("grandchild", &child).transform();
+  grandchild.SetWatched(kPhysics, true);
+  scene.TakeChangedTransforms(kPhysics);
+  using List = std::vector<engine::Transform*>;
+  for (int i = 1; i <= 3; ++i) {
+    parent.SetLocalPosition({static_cast<float>(i), 0, 0});
+    parent.SetLocalPosition({static_cast<float>(i), 0, 0});
+    EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), List{&grandchild}) << i;
+  }
+  engine::Transform& late = scene.CreateObject("late", &child).transform();
+  late.SetWatched(kPhysics, true);
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), List{&late});
+  parent.SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), (List{&grandchild, &late}));
+  engine::Transform& other = scene.CreateObject("other").transform();
+  other.SetWatched(kPhysics, true);
+  scene.TakeChangedTransforms(kPhysics);
+  parent.SetLocalPosition({6, 0, 0});
+  other.SetParent(&child, false);
+  scene.TakeChangedTransforms(kPhysics);
+  parent.SetLocalPosition({7, 0, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), (List{&grandchild, &late, &other}));
+  ExpectNear(grandchild.Position(), {7, 0, 0});
+  ExpectNear(other.Position(), {7, 0, 0});
+  parent.SetLocalPosition({8, 0, 0});
+  ExpectNear(late.Position(), {8, 0, 0});
+  ExpectNear(other.Position(), {8, 0, 0});
+
+  // Made under a moved tree and watched by the other channel alone, which drains it
+  // while this one still holds its own.
+  constexpr auto kRendering = engine::TransformWatch::Rendering;
+  parent.SetLocalPosition({9, 0, 0});
+  engine::Transform& drawn = scene.CreateObject("drawn", &child).transform();
+  drawn.SetWatched(kRendering, true);
+  EXPECT_EQ(scene.TakeChangedTransforms(kRendering), List{&drawn});
+  parent.SetLocalPosition({10, 0, 0});
+  EXPECT_EQ(scene.TakeChangedTransforms(kRendering), List{&drawn});
+  EXPECT_EQ(scene.TakeChangedTransforms(kPhysics), (List{&grandchild, &late, &other}));
+}
+
 // Physics and rendering each drain their own list: one taking its changes leaves the
 // other's in place.
 TEST_F(TransformTest, EachWatchChannelKeepsItsOwnChanges) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
@@ -180,6 +181,56 @@ TEST_F(MoverTest, CollisionFlagsNameTheSidesTouched) {
   driver.Step();
   EXPECT_EQ(c.Move({0, 0.5f, 0}) & engine::CollidedAbove, engine::CollidedAbove);
   EXPECT_NEAR(c.transform().Position().y, 0.4f, 0.01f) << "held under it";
+}
+
+// Standing still, a mover asks the world nothing while nothing solid round it
+// changes, and moves as before the moment something does.
+TEST_F(MoverTest, StandingStillAsksNothingUntilSomethingNearChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(MoverTest&, CharacterController&, GameObject& floor)> change;
+    float y;  // where the mover stands 64 frames later
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&, auto&, auto&) {}, 2},
+      {"a solid comes far off", [](auto& t, auto&, auto&) { t.Box("far", {20, 0.5f, 20}, {1, 1, 1}); }, 2},
+      {"the floor switched off", [](auto&, auto&, GameObject& f) { f.GetComponent<engine::BoxCollider>()->SetEnabled(false); }, 0},
+      {"the floor deactivated", [](auto&, auto&, GameObject& f) { f.SetActive(false); }, 0},
+      {"the floor a trigger now", [](auto&, auto&, GameObject& f) { f.GetComponent<engine::BoxCollider>()->SetIsTrigger(true); }, 0},
+      {"the floor destroyed", [](auto& t, auto&, GameObject& f) { t.scene().Destroy(f); }, 0},
+      {"the floor lowered", [](auto&, auto&, GameObject& f) { f.transform().SetPosition({0, 0.5f, 0}); }, 1},
+      {"the floor raised into it", [](auto&, auto&, GameObject& f) { f.transform().SetPosition({0, 2.3f, 0}); }, 2.8f},
+      {"the mover put higher", [](auto&, CharacterController& c, auto&) { c.transform().SetPosition({0, 2.5f, 0}); }, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // A platform over the ground: its top at y = 2, the ground's at 0.
+    GameObject& floor = Box("platform", {0, 1.5f, 0}, {4, 1, 4});
+    engine::Ref<GameObject> platform(floor);
+    CharacterController& c = Character({0, 2.2f, 0});
+    auto& world = engine::PhysicsWorld::Of(scene());
+    Run(c, {}, 32);
+    EXPECT_NEAR(c.transform().Position().y, 2, 0.01);
+    const uint64_t asked = world.MoverQueries();
+    Run(c, {}, 8);
+    EXPECT_EQ(world.MoverQueries(), asked) << "standing still";
+    EXPECT_TRUE(c.IsGrounded());
+    EXPECT_EQ(c.Velocity(), Vector3{});
+
+    k.change(*this, c, floor);
+    Run(c, {}, 64);
+    EXPECT_NEAR(c.transform().Position().y, k.y, 0.02);
+    EXPECT_TRUE(c.IsGrounded());
+    const uint64_t after = world.MoverQueries();
+    Run(c, {}, 8);
+    EXPECT_EQ(world.MoverQueries(), after) << "standing again";
+    // Walking off asks again at once.
+    Run(c, {1, 0, 0}, 1);
+    EXPECT_EQ(world.MoverQueries(), after + 1);
+    scene().Destroy(c.gameObject());
+    if (GameObject* f = platform.Get()) scene().Destroy(*f);  // one case destroyed it already
+    driver.Step();
+  }
 }
 
 }  // namespace

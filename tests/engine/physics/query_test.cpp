@@ -82,6 +82,33 @@ TEST_F(QueryTest, OverlapSphereListsTouchingCollidersInCreationOrder) {
   EXPECT_EQ(names, (Names{"b", "a"}));
 }
 
+// A collider moved while switched off (a carried item's), or while its object is
+// inactive, is found where it is once it is back on, and no longer where it was.
+TEST_F(QueryTest, AColliderMovedWhileOffIsFoundWhereItIsOnceBackOn) {
+  auto& off = Make<engine::SphereCollider>("off", {0, 0, 0}, 0.5f);
+  auto& hidden = Make<engine::SphereCollider>("hidden", {0, 0, 0}, 0.5f);
+  PhysicsWorld& world = PhysicsWorld::Of(scene());
+  auto names = [&](Vector3 at) {
+    Names out;
+    for (Collider* c : world.OverlapSphere(at, 1)) out.push_back(c->Name());
+    return out;
+  };
+  EXPECT_EQ(names({0, 0, 0}), (Names{"off", "hidden"}));
+  off.SetEnabled(false);
+  hidden.gameObject().SetActive(false);
+  for (int step = 1; step <= 3; ++step) {
+    off.transform().SetPosition({static_cast<float>(step) * 5, 0, 0});
+    hidden.transform().SetPosition({0, 0, static_cast<float>(step) * 5});
+    driver.Step();
+    EXPECT_TRUE(names({0, 0, 0}).empty());
+  }
+  off.SetEnabled(true);
+  hidden.gameObject().SetActive(true);
+  EXPECT_TRUE(names({0, 0, 0}).empty());
+  EXPECT_EQ(names({15, 0, 0}), Names{"off"});
+  EXPECT_EQ(names({0, 0, 15}), Names{"hidden"});
+}
+
 // A level whose root claims its ground while the level is being created, the way a
 // tower does from its level's creation callback.
 struct Claimer : engine::Component {

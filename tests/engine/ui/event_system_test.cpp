@@ -296,4 +296,29 @@ TEST_F(EventSystemTest, ADerivedModuleRoutesAndReadsTheDataKeptForTheFirstTouch)
   EXPECT_EQ(&module.GetPointerData(), &data) << "looked up, not made again";
 }
 
+// The scene's event system is the first, in the order objects were made, on an active
+// object and not being destroyed; switched off still counts.
+TEST_F(EventSystemTest, TheCurrentEventSystemIsTheFirstOnALiveObject) {
+  EXPECT_EQ(engine::EventSystem::Current(scene), &events);
+  GameObject& later = scene.CreateObject("Later");
+  auto& second = later.AddComponent<engine::EventSystem>();
+  EXPECT_EQ(engine::EventSystem::Current(scene), &events);
+  // Put on an object made before the fixture's: that one comes first.
+  auto& onCanvas = canvasObject.AddComponent<engine::EventSystem>();
+  EXPECT_EQ(engine::EventSystem::Current(scene), &onCanvas);
+  onCanvas.SetEnabled(false);
+  EXPECT_EQ(engine::EventSystem::Current(scene), &onCanvas);
+  canvasObject.SetActive(false);
+  EXPECT_EQ(engine::EventSystem::Current(scene), &events);
+  scene.Destroy(events);
+  EXPECT_EQ(engine::EventSystem::Current(scene), &second);
+  driver.Step();
+  EXPECT_EQ(engine::EventSystem::Current(scene), &second);
+  scene.Destroy(later);
+  driver.Step();
+  EXPECT_EQ(engine::EventSystem::Current(scene), nullptr);
+  canvasObject.SetActive(true);
+  EXPECT_EQ(engine::EventSystem::Current(scene), &onCanvas);
+}
+
 }  // namespace
