@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "art/art_names.h"
 #include "art/island.h"
 #include "art/materials.h"
 #include "art/palette.h"
@@ -204,6 +206,19 @@ TEST(ArtLibrary, UnknownNamesLogOneLineAndGiveNothing) {
   ASSERT_EQ(log.Lines().size(), 5u);
   EXPECT_NE(log.Lines()[0].find("spaceship"), std::string::npos);
   EXPECT_NE(log.Lines()[4].find("8"), std::string::npos);
+}
+
+// Data files name clips and themes from these lists; a clip or theme added, renamed or
+// dropped must change them too.
+TEST(ArtLibrary, TheNamesDataFilesUseAreTheArtsOwn) {
+  art_test::ArtScene s;
+  std::vector<std::string> clips = s.art.ClipNames();
+  std::vector<std::string> listed(std::begin(haulhold::kSoundNames), std::end(haulhold::kSoundNames));
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(clips, listed);
+  std::vector<std::string> themes, listedThemes(std::begin(haulhold::kThemeNames), std::end(haulhold::kThemeNames));
+  for (const haulhold::ArtTheme& t : haulhold::ArtThemes()) themes.emplace_back(t.name);
+  EXPECT_EQ(themes, listedThemes);
 }
 
 // ---- made on demand
