@@ -184,6 +184,19 @@ CompletedWindow& BuildCompletedWindow(GameObject& overlay, ArtLibrary& art, cons
   engine::Text& title = AddLabel(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 120}}, "LEVEL 1",
                                  96, settings.titleColor);
 
+  // The star row under the title: each star's empty place, its gold star the first child.
+  GameObject& row = Child(panel, "Stars", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 170}});
+  auto& stars = row.AddComponent<StarsView>();
+  stars.starsThershold = settings.starThresholds;
+  for (int i = 0; i < 3; ++i) {
+    const float size = i == 1 ? 170.0f : 140.0f;
+    engine::Image& place = AddPicture(row, "Star" + std::to_string(i + 1),
+                                      Place::At({0.5f, i == 1 ? 1.0f : 0.5f}, {(i - 1) * 190.0f, i == 1 ? -size / 2 : -10}, {size, size}),
+                                      art.GetSprite("star_empty"), Color::white());
+    AddPicture(place.gameObject(), "Icon", Place::Stretch(), art.GetSprite("star"), Color::white());
+    stars.stars.emplace_back(&place.gameObject().AddComponent<StarView>());
+  }
+
   GameObject& reward = Child(panel, "Reward", Place::At({0.5f, 0.5f}, {0, 60}, {640, 200}));
   engine::Image& coin = AddPicture(reward, "Coin", Place::At({0, 0.5f}, {110, 0}, {170, 170}), art.GetSprite("coin"),
                                    Color::white());

@@ -73,6 +73,8 @@ struct WindowSettings {
   engine::Color warningColor{0.96f, 0.42f, 0.25f, 1};
   // The chest's gold: [x, y).
   IntRange chestReward{150, 200};
+  // What each of the completed window's three stars needs (0-1).
+  std::vector<float> starThresholds{0.3f, 0.6f, 0.9f};
   // Pictures the settings window shows for each switch (none: the art's defaults).
   std::shared_ptr<const engine::Sprite> soundsOn, soundsOff, vibroOn, vibroOff;
 };
