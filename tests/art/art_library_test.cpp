@@ -21,7 +21,13 @@
 #include "engine/render/render_world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
+#include "engine/storage/storage_module.h"
+#include "engine/ui/image.h"
+#include "scene/game_scene.h"
+#include "scene/level_loader.h"
 #include "scene/sandbox.h"
+#include "tests/support/assets.h"
+#include "tests/support/temp_folder.h"
 #include "tests/art/art_scene.h"
 #include "tests/art/mesh_checks.h"
 
@@ -219,6 +225,29 @@ TEST(ArtLibrary, TheNamesDataFilesUseAreTheArtsOwn) {
   std::vector<std::string> themes, listedThemes(std::begin(haulhold::kThemeNames), std::end(haulhold::kThemeNames));
   for (const haulhold::ArtTheme& t : haulhold::ArtThemes()) themes.emplace_back(t.name);
   EXPECT_EQ(themes, listedThemes);
+}
+
+// The windows' and the items' pictures are painted only when drawn: the whole game's
+// start and a level's play headless paint none of them.
+TEST(ArtLibrary, AHeadlessGamePaintsNoPicture) {
+  hh_test::TempFolder folder;
+  engine::headless::Driver driver;
+  driver.scene().AddModule<engine::Storage>(folder.Path());
+  auto game = haulhold::LoadGameData(hh_test::Assets());
+  ASSERT_TRUE(game) << game.error.Line();
+  std::string error;
+  ASSERT_TRUE(haulhold::BuildGameScene(driver.scene(), *game.data, {true, 1}, error)) << error;
+  for (int i = 0; i < 240; ++i) driver.Step();
+  auto& art = haulhold::ArtLibrary::Of(driver.scene());
+  EXPECT_GT(art.Made().recipes, 20);
+  int pictures = 0;
+  for (engine::Image* image : driver.scene().FindObjectsOfType<engine::Image>()) {
+    if (!image->sprite || !image->sprite->Texture()) continue;
+    SCOPED_TRACE(image->sprite->Name());
+    EXPECT_FALSE(image->sprite->Texture()->IsPainted());
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 10);
 }
 
 // ---- made on demand
