@@ -137,7 +137,10 @@ int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
   // itself until its levels are played (or it is stuck); other scenes, and the game's
   // main menu with nobody to tap it, ten seconds.
   const bool untilTheEnd = options.frames <= 0;
-  int frames = !untilTheEnd ? options.frames : playsLevels ? std::numeric_limits<int>::max() : 60 * 60 * 20;
+  int frames = !untilTheEnd  ? options.frames
+               : playsLevels ? std::numeric_limits<int>::max()
+               : IsGame(options) ? 600
+                                 : 60 * 60 * 20;
   if (playsLevels && untilTheEnd)
     engine::Log::Info(engine::Format("Headless: {0} level{1} to play, each given 20 minutes of game time; SIGINT or "
                                      "SIGTERM ends the run.",
