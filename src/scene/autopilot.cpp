@@ -94,8 +94,16 @@ void Autopilot::Update() {
   PlayerController* controller = PlayerController::Inctance();
   LevelController* flow = LevelController::Instance();
   Character* player = controller ? controller->Player() : nullptr;
+  // A window's tap ends in the frame after its press, whatever the press started.
+  if (tapping_) {
+    Lift();
+    tapping_ = false;
+    nextDecision_ = time().time + reactionTime;
+    return;
+  }
   if (!player || !flow || !flow->IsOnLevel) {
     Lift();
+    PlayWindows();
     return;
   }
   // Paying: hands off until the last item has left the backpack.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "scene/data_reader.h"
+#include "scene/loop_settings_reader.h"
 
 namespace haulhold {
 
@@ -94,30 +95,6 @@ std::optional<std::vector<int>> ReadFractionList(Reader& r, const Json& v, const
     fractions.push_back(*f);
   }
   return fractions;
-}
-
-std::optional<engine::Color> ReadColor(Reader& r, const Json& v, const std::string& p) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    int bytes[3] = {};
-    bool ok = s.size() == 7 && s[0] == '#';
-    for (int i = 0; ok && i < 3; ++i) {
-      int high = hex(s[1 + 2 * i]), low = hex(s[2 + 2 * i]);
-      ok = high >= 0 && low >= 0;
-      bytes[i] = high * 16 + low;
-    }
-    if (ok)
-      return engine::Color::FromBytes(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
-                                      static_cast<uint8_t>(bytes[2]));
-  }
-  r.Expected(p, "a colour \"#rrggbb\"", v);
-  return std::nullopt;
 }
 
 template <class T, class ReadItem>
@@ -442,7 +419,8 @@ std::vector<PackItemData> ReadPack(Reader& r, const Fields& f, std::string_view 
 
 GameSettings ReadSettingsJson(Reader& r, const Json& root) {
   Fields f(r, root, "", "the game's settings, an object",
-           {"catalogue", "fractionColors", "player", "backpack", "flight", "resourcePacks", "items"});
+           {"catalogue", "fractionColors", "player", "backpack", "flight", "resourcePacks", "items", "flow", "rewards",
+            "windows", "stars", "slot", "praise", "sounds", "fireworks", "themes", "vibration"});
   GameSettings s;
   if (const Json* v = f.Need("catalogue", "the catalogue, an object")) {
     Fields c(r, *v, "/catalogue", "the catalogue, an object", {"starting", "random"});
@@ -458,7 +436,7 @@ GameSettings ReadSettingsJson(Reader& r, const Json& root) {
       r.Expected("/fractionColors", "eight colours \"#rrggbb\", by fraction", *v);
     } else {
       for (size_t i = 0; i < kDataFractionCount && r.Ok(); ++i)
-        s.fractionColors[i] = ReadColor(r, (*v)[i], data::Child("/fractionColors", i)).value_or(engine::Color{});
+        s.fractionColors[i] = data::ReadColor(r, (*v)[i], data::Child("/fractionColors", i)).value_or(engine::Color{});
     }
   }
   if (const Json* v = f.Find("player")) {
@@ -508,6 +486,7 @@ GameSettings ReadSettingsJson(Reader& r, const Json& root) {
           Optional<float>(t, "triggerRadius", s.items[c].triggerRadius, FloatIn(data::kPositive));
     }
   }
+  ReadLoopSettings(f, s);
   return s;
 }
 
