@@ -438,6 +438,9 @@ void LevelBuilder::AddBot(GameObject& root, const BotData& data, Level& level) c
   agent.SetAcceleration(data.acceleration);
   agent.SetStoppingDistance(data.stoppingDistance);
   agent.SetRadius(0.45f);
+  // Bots of one tower meet head-on at its door; steering round each other, two could
+  // stand there for good (a few runs in a hundred). They pass through each other instead.
+  agent.SetAvoidance(engine::ObstacleAvoidanceType::None);
   o.AddComponent<engine::SphereCollider>(0.9f, Vector3{0, 0.6f, 0}).SetIsTrigger(true);
   CharacterLook look = AddCharacterLook(o, art_, data.fraction);
   Backpack& backpack = AddBackpack(o, look.backpackHolder->gameObject(), data.backpack.widthCount,
