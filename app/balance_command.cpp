@@ -179,7 +179,7 @@ bool ParseCount(const std::string& text, int min, int max, int& out) {
 }  // namespace
 
 std::string BalanceUsage() {
-  return "Usage: haulhold balance [--seeds N] [--template NAME] [--jobs N] [--assets DIR]\n"
+  return "Usage: haulhold balance [--seeds N] [--template NAME] [--jobs N] [--assets DIR] [--verbose]\n"
          "\n"
          "Plays every level template of the catalogue (or the one named) with the autopilot over\n"
          "seeds 1 to N (default 20), headless, and prints a table per template: the share won, the\n"
@@ -190,7 +190,8 @@ std::string BalanceUsage() {
          "  --seeds N        seeds 1 to N, 1 to 10000 (default 20)\n"
          "  --template NAME  only this template\n"
          "  --jobs N         play in N processes at once, 1 to 64 (default 4)\n"
-         "  --assets DIR     read game.json and levels/ from DIR (default: the source tree's assets/)\n";
+         "  --assets DIR     read game.json and levels/ from DIR (default: the source tree's assets/)\n"
+         "  --verbose        a line per run too: how it ended and how far the furthest rival had come\n";
 }
 
 bool ParseBalanceArgs(const std::vector<std::string>& args, BalanceOptions& options, bool& help, std::string& error) {
@@ -233,6 +234,8 @@ bool ParseBalanceArgs(const std::vector<std::string>& args, BalanceOptions& opti
         return false;
       }
       options.level = value;
+    } else if (arg == "--verbose") {
+      options.verbose = true;
     } else if (arg == "--assets") {
       if (!take()) return false;
       if (value.empty()) {
@@ -255,7 +258,7 @@ TemplateBalance Summarise(const std::string& name, bool starting, const std::opt
   t.starting = starting;
   t.target = target.value_or(starting ? kStartingTarget : kRandomTarget);
   t.runs = static_cast<int>(runs.size());
-  std::vector<double> wins, items;
+  std::vector<double> wins, items, rivals;
   for (size_t i = 0; i < runs.size(); ++i) {
     const BalanceRun& run = runs[i];
     if (run.botStuck && t.stuckWhere.empty())
@@ -265,7 +268,9 @@ TemplateBalance Summarise(const std::string& name, bool starting, const std::opt
     t.reached += run.reached ? 1 : 0;
     t.stuck += run.botStuck ? 1 : 0;
     for (int n : run.itemsPerPayment) items.push_back(n);
+    rivals.push_back(run.rivalProgress);
   }
+  if (!rivals.empty()) t.medianRivalProgress = Median(rivals);
   t.won = static_cast<int>(wins.size());
   if (!wins.empty()) {
     t.medianWin = Median(wins);
@@ -294,14 +299,15 @@ TemplateBalance Summarise(const std::string& name, bool starting, const std::opt
 
 std::string BalanceTable(const std::vector<TemplateBalance>& templates, int seeds) {
   std::vector<std::vector<std::string>> rows = {{"template", "list", "won", "target", "median win", "p90 win",
-                                                 "target", "items/payment", "reached", "stuck", "verdict"}};
+                                                 "target", "items/payment", "reached", "rival at end", "stuck", "verdict"}};
   for (const TemplateBalance& t : templates) {
     const TargetData& b = t.target;
     rows.push_back({t.name, t.starting ? "starting" : "random", Percent(t.WinRate()),
                     Band(b.winRateMin, b.winRateMax, true), t.medianWin ? Seconds(*t.medianWin) : "-",
                     t.p90Win ? Seconds(*t.p90Win) : "-", Band(b.secondsMin, b.secondsMax, false),
                     t.medianItemsPerPayment ? Fixed(*t.medianItemsPerPayment, 1) : "-",
-                    t.runs > 0 ? Percent(static_cast<double>(t.reached) / t.runs) : "-", std::to_string(t.stuck),
+                    t.runs > 0 ? Percent(static_cast<double>(t.reached) / t.runs) : "-",
+                    t.runs > 0 ? Percent(t.medianRivalProgress) : "-", std::to_string(t.stuck),
                     t.Holds() ? "holds" : "breaks"});
   }
   std::vector<size_t> widths(rows[0].size(), 0);
@@ -309,7 +315,8 @@ std::string BalanceTable(const std::vector<TemplateBalance>& templates, int seed
     for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
   std::string out = "Balance over seeds 1 to " + std::to_string(seeds) +
                     ", the autopilot playing each template headless (won: share of seeds; wins timed in game "
-                    "seconds; reached: runs in which a rival's territory took a building of the player's):\n\n";
+                    "seconds; reached: runs in which a rival's territory took a building of the player's; rival "
+                    "at end: the median of how far the furthest rival tower had come):\n\n";
   for (const auto& row : rows) {
     std::string line;
     for (size_t c = 0; c < row.size(); ++c) {
@@ -434,6 +441,15 @@ int RunBalance(const BalanceOptions& options, std::FILE* out, std::FILE* err) {
       return 2;
     }
 
+  if (options.verbose)
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      const BalanceRun& run = *played[i];
+      static constexpr const char* kEnds[] = {"won", "lost", "not ended"};
+      std::fprintf(out, "%s seed %llu: %s in %.1f s, the furthest rival at %s, %zu payments\n",
+                   jobs[i].level.c_str(), static_cast<unsigned long long>(jobs[i].seed),
+                   kEnds[static_cast<int>(run.end)], run.seconds, Percent(run.rivalProgress).c_str(),
+                   run.itemsPerPayment.size());
+    }
   std::vector<TemplateBalance> summaries;
   for (const std::string& name : names) {
     std::vector<BalanceRun> runs;

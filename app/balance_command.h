@@ -32,6 +32,7 @@ struct BalanceOptions {
   std::filesystem::path assets;  // game.json and levels/
   std::filesystem::path chart = "balance.svg";
   double timeLimit = 600;  // game seconds; a run still going then counts as not won
+  bool verbose = false;    // a line per run too
 };
 
 // The words after "balance". False, with the reason, when they are no such options;
@@ -47,6 +48,7 @@ struct TemplateBalance {
   int runs = 0, won = 0, unfinished = 0, reached = 0, stuck = 0;
   std::optional<double> medianWin, p90Win, fastestWin;
   std::optional<double> medianItemsPerPayment;
+  double medianRivalProgress = 0;
   std::vector<std::string> broken;  // how it breaks its target; empty when it holds
   std::string stuckWhere;           // the first run with a stuck bot: its seed and the place
 

@@ -1,5 +1,6 @@
 #include "app/balance_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "engine/platform/headless/driver.h"
 #include "game/buildings/building.h"
 #include "game/buildings/fractions_utility.h"
+#include "game/buildings/tower.h"
 #include "game/carrying/backpack.h"
 #include "game/characters/bot.h"
 #include "game/characters/character.h"
@@ -98,6 +100,16 @@ bool PlayOnce(const GameData& game, const std::string& level, uint64_t seed, dou
   };
   driver.RunUntil(finished, static_cast<int>(timeLimit / kFrameTime));
   const LevelSession* session = LevelSession::Instance();
+  const PlayerController* controller = PlayerController::Inctance();
+  const LevelsGenerator* generator = LevelsGenerator::Instance();
+  if (controller && controller->Player() && generator && generator->CurrentLevel())
+    for (const auto& ref : generator->CurrentLevel()->Buildings()) {
+      const Building* b = ref.Get();
+      if (!b || !engine::ComponentCast<Tower>(b) || FractionsUtility::IsInFraction(*b, *controller->Player())) continue;
+      const int last = static_cast<int>(b->levels.size()) - 1;
+      if (!b->IsDestroyed() && last > 0)
+        run.rivalProgress = std::max(run.rivalProgress, static_cast<float>(b->CurrentLevelNumber()) / last);
+    }
   if (session && session->Finished()) {
     run.end = session->Finished()->won ? BalanceRun::End::Won : BalanceRun::End::Lost;
     run.seconds = session->Finished()->seconds;
@@ -118,6 +130,8 @@ std::string ToLine(const BalanceRun& run) {
   char at[64];
   std::snprintf(at, sizeof at, " %.9g %.9g", static_cast<double>(run.stuckX), static_cast<double>(run.stuckZ));
   line += at;
+  std::snprintf(at, sizeof at, " %.9g", static_cast<double>(run.rivalProgress));
+  line += at;
   line += " " + std::to_string(run.itemsPerPayment.size());
   for (int n : run.itemsPerPayment) line += " " + std::to_string(n);
   return line;
@@ -128,7 +142,8 @@ bool FromLine(const std::string& line, BalanceRun& run) {
   int end = 0, reached = 0, stuck = 0;
   size_t payments = 0;
   BalanceRun out;
-  if (!(in >> end >> out.seconds >> reached >> stuck >> out.stuckX >> out.stuckZ >> payments) || end < 0 || end > 2)
+  if (!(in >> end >> out.seconds >> reached >> stuck >> out.stuckX >> out.stuckZ >> out.rivalProgress >> payments) ||
+      end < 0 || end > 2)
     return false;
   out.end = static_cast<BalanceRun::End>(end);
   out.reached = reached != 0;

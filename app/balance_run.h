@@ -19,6 +19,9 @@ struct BalanceRun {
   bool reached = false;   // a rival's territory took a building of the player's team
   bool botStuck = false;  // a bot of a standing tower did not move for kStuckSeconds
   float stuckX = 0, stuckZ = 0;  // where the first one stood
+  // At the end, how far the furthest rival tower had come: its level over its last
+  // (0 for one destroyed): how close the race was.
+  float rivalProgress = 0;
   bool operator==(const BalanceRun&) const = default;
 };
 

@@ -25,8 +25,8 @@ using haulhold::app::Summarise;
 // `won` wins in these game times, then `lost` losses.
 std::vector<BalanceRun> Runs(std::vector<double> winTimes, int lost, std::vector<int> payments = {}) {
   std::vector<BalanceRun> runs;
-  for (double s : winTimes) runs.push_back({BalanceRun::End::Won, s, payments, false, false, 0, 0});
-  for (int i = 0; i < lost; ++i) runs.push_back({BalanceRun::End::Lost, 80, {}, true, false, 0, 0});
+  for (double s : winTimes) runs.push_back({BalanceRun::End::Won, s, payments, false, false, 0, 0, 0.5f});
+  for (int i = 0; i < lost; ++i) runs.push_back({BalanceRun::End::Lost, 80, {}, true, false, 0, 0, 1});
   return runs;
 }
 
@@ -69,11 +69,11 @@ TEST(BalanceTarget, ATemplateHoldsOnlyInsideItsBand) {
 }
 
 TEST(BalanceRuns, SurviveTheTripThroughALine) {
-  BalanceRun run{BalanceRun::End::Lost, 123.456789, {7, 12, 3}, true, true, -4.5f, 17.25f};
+  BalanceRun run{BalanceRun::End::Lost, 123.456789, {7, 12, 3}, true, true, -4.5f, 17.25f, 0.75f};
   BalanceRun back;
   ASSERT_TRUE(haulhold::app::FromLine(haulhold::app::ToLine(run), back));
   EXPECT_EQ(back, run);
-  for (const char* bad : {"", "3 1 0 0 0 0 0", "0 1 0 0 0 0 2 5", "0 1 0 0 0 0 1 5 junk"})
+  for (const char* bad : {"", "3 1 0 0 0 0 0 0", "0 1 0 0 0 0 0 2 5", "0 1 0 0 0 0 0 1 5 junk"})
     EXPECT_FALSE(haulhold::app::FromLine(bad, back)) << bad;
 }
 
@@ -142,7 +142,7 @@ TEST_F(BalanceCommand, TablesEveryTemplateWritesTheChartAndFailsOnABrokenTarget)
   EXPECT_EQ(Run(out, err), 1) << out << err;
   EXPECT_EQ(err, "");
   // The rows by their columns: template, list, won, target, median win, p90 win,
-  // target, items/payment, reached, stuck, verdict.
+  // target, items/payment, reached, rival at end, stuck, verdict.
   std::map<std::string, std::vector<std::string>> rows;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
@@ -152,18 +152,18 @@ TEST_F(BalanceCommand, TablesEveryTemplateWritesTheChartAndFailsOnABrokenTarget)
       cells.push_back(line.substr(at, gap - at));
       at = gap == std::string::npos ? line.size() : line.find_first_not_of(' ', gap);
     }
-    if (cells.size() == 11) rows[cells[0]] = cells;
+    if (cells.size() == 12) rows[cells[0]] = cells;
   }
   ASSERT_TRUE(rows.contains("stalled") && rows.contains("quick")) << out;
   // Never won, what it carried paid in, nobody reached; its file's band allows that.
   EXPECT_EQ(rows["stalled"], (std::vector<std::string>{"stalled", "starting", "0%", "0-0%", "-", "-", "0-3600 s",
-                                                        rows["stalled"][7], "0%", "0", "holds"}));
+                                                        rows["stalled"][7], "0%", "0%", "0", "holds"}));
   EXPECT_NE(rows["stalled"][7], "-");
   const auto& quick = rows["quick"];
   EXPECT_EQ(std::vector<std::string>(quick.begin() + 1, quick.begin() + 4),
             (std::vector<std::string>{"random", "100%", "60-90%"}));
   EXPECT_EQ(quick[6], "60-180 s");
-  EXPECT_EQ(quick[10], "breaks");
+  EXPECT_EQ(quick[11], "breaks");
   EXPECT_NE(out.find("quick breaks its target: won 100%, above its 90%; median win"), std::string::npos) << out;
   EXPECT_NE(out.find("under 30 s."), std::string::npos) << out;
   EXPECT_NE(out.find("1 of 2 templates break their targets."), std::string::npos) << out;
@@ -203,13 +203,14 @@ TEST(BalanceArgs, ReadsItsOptionsAndNamesWhatItCannot) {
   haulhold::app::BalanceOptions options;
   bool help = false;
   std::string error;
-  ASSERT_TRUE(haulhold::app::ParseBalanceArgs({"--seeds", "5", "--template=ridge", "--jobs", "3", "--assets", "/a"},
-                                              options, help, error))
+  ASSERT_TRUE(haulhold::app::ParseBalanceArgs(
+      {"--seeds", "5", "--template=ridge", "--jobs", "3", "--assets", "/a", "--verbose"}, options, help, error))
       << error;
   EXPECT_EQ(options.seeds, 5);
   EXPECT_EQ(options.level, "ridge");
   EXPECT_EQ(options.jobs, 3);
   EXPECT_EQ(options.assets, "/a");
+  EXPECT_TRUE(options.verbose);
   EXPECT_FALSE(help);
   struct Case {
     std::vector<std::string> args;
