@@ -5,6 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 
@@ -58,7 +60,14 @@ engine::Vector3 AutopilotHand::Ahead(const engine::Component& character) const {
   const auto* mover = character.gameObject().GetComponent<engine::CharacterController>();
   if (!mover) return here;
   engine::Vector3 v = mover->Velocity();
-  return here + engine::Vector3{v.x, 0, v.z} * reactionTime;
+  engine::Vector3 ahead = here + engine::Vector3{v.x, 0, v.z} * reactionTime;
+  // Not into a wall: pressed against one, it is where it stands.
+  auto mesh = engine::Navigation::Of(scene()).MeshAt(here);
+  engine::Vector3 nearest;
+  if (!mesh || !mesh->SamplePosition(ahead, nearest, 1) ||
+      engine::Vector3{nearest.x - ahead.x, 0, nearest.z - ahead.z}.magnitude() > 0.25f)
+    return here;
+  return ahead;
 }
 
 bool AutopilotHand::OnScreen(engine::Vector3 world) const {

@@ -37,8 +37,9 @@ class AutopilotHand : public engine::Component {
   // A press or lift on its way, or landed where the game has not read it yet.
   bool Busy() const;
 
-  // Where `character` will be when a touch made now lands, at the speed it goes now:
-  // a person steers from there, or their character circles round what it runs for.
+  // Where `character` will be when a touch made now lands, at the speed it goes now
+  // (where it stands, when that is off the walkable ground): a person steers from
+  // there, or their character circles round what it runs for.
   engine::Vector3 Ahead(const engine::Component& character) const;
 
   // On the game camera's screen now.
