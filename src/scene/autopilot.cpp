@@ -249,11 +249,12 @@ void Autopilot::Choose(Character& player) {
 
 void Autopilot::Steer(Character& player, Vector3 to) {
   const Vector3 here = AutopilotHand::Of(*this).Ahead(player);
+  const Vector3 at = player.transform().Position();
   const double now = time().time;
 
   // Stuck against something: a short step aside, then on again.
-  if (Flat(here, lastPosition_) > 0.3f) {
-    lastPosition_ = here;
+  if (Flat(at, lastPosition_) > 0.3f) {
+    lastPosition_ = at;
     lastProgress_ = now;
   } else if (now - lastProgress_ > kStuckSeconds && !detour_) {
     float angle = random().Range(0.0f, 360.0f) * engine::Mathf::Deg2Rad;
