@@ -39,11 +39,13 @@ class BalanceProbe : public engine::Component {
     LevelsGenerator* generator = LevelsGenerator::Instance();
     Character* player = controller ? controller->Player() : nullptr;
     Level* level = generator ? generator->CurrentLevel() : nullptr;
-    if (!run || !flow || !flow->IsOnLevel || !player || !level) return;
-    WatchPayments(*player);
+    if (!run || !flow || !player || !level) return;
+    // Also once the level is over: the building whose fall lost it fell in that frame.
     for (const auto& building : level->Buildings())
       if (building && building->IsDestroyed() && FractionsUtility::IsInFraction(*building, *player))
         run->reached = true;
+    if (!flow->IsOnLevel) return;
+    WatchPayments(*player);
     for (const auto& ref : level->Bots()) {
       Bot* bot = ref.Get();
       if (!bot || !bot->gameObject().ActiveInHierarchy()) continue;

@@ -101,15 +101,30 @@ std::string Stalled() {
   return level.dump();
 }
 
+// "overrun": Red's tower asks for one wood, its bot finds ten by its door, and its
+// grown territory takes the player's house, which loses the level.
+std::string Overrun() {
+  auto level = nlohmann::json::parse(Stalled());
+  level.erase("target");
+  auto& red = level["buildings"][1];
+  red["levels"][0]["price"]["wood"] = 1;
+  red["towerLevels"] = {0.3, 1.2};
+  level["buildings"].push_back({{"id", "o-house"}, {"kind", "building"}, {"fractions", {"Blue"}},
+                                {"position", {4, -4}}, {"levels", {{{"price", {{"wood", 9}}}}, nlohmann::json::object()}}});
+  level["items"]["scatter"] = {{{"type", "wood"}, {"count", 10}, {"center", {0, 10}}, {"radius", 4}, {"seed", 3}}};
+  return level.dump();
+}
+
 class BalanceCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     auto game = nlohmann::json::parse(std::ifstream(hh_test::Assets() / "game.json"));
-    game["catalogue"] = {{"starting", {"stalled.json"}}, {"random", {"quick.json"}}};
+    game["catalogue"] = {{"starting", {"stalled.json"}}, {"random", {"quick.json", "overrun.json"}}};
     std::filesystem::create_directories(folder / "levels");
     std::ofstream(folder / "game.json") << game.dump();
     std::ofstream(folder / "levels" / "quick.json") << kQuick;
     std::ofstream(folder / "levels" / "stalled.json") << Stalled();
+    std::ofstream(folder / "levels" / "overrun.json") << Overrun();
     options.assets = folder.Path();
     options.chart = folder / "balance.svg";
     options.seeds = 2;
@@ -154,7 +169,7 @@ TEST_F(BalanceCommand, TablesEveryTemplateWritesTheChartAndFailsOnABrokenTarget)
     }
     if (cells.size() == 12) rows[cells[0]] = cells;
   }
-  ASSERT_TRUE(rows.contains("stalled") && rows.contains("quick")) << out;
+  ASSERT_TRUE(rows.contains("stalled") && rows.contains("quick") && rows.contains("overrun")) << out;
   // Never won, what it carried paid in, nobody reached; its file's band allows that.
   EXPECT_EQ(rows["stalled"], (std::vector<std::string>{"stalled", "starting", "0%", "0-0%", "-", "-", "0-3600 s",
                                                         rows["stalled"][7], "0%", "0%", "0", "holds"}));
@@ -164,9 +179,14 @@ TEST_F(BalanceCommand, TablesEveryTemplateWritesTheChartAndFailsOnABrokenTarget)
             (std::vector<std::string>{"random", "100%", "60-90%"}));
   EXPECT_EQ(quick[6], "60-180 s");
   EXPECT_EQ(quick[11], "breaks");
+  // Lost every time to the rival's territory, which had come all the way.
+  const auto& overrun = rows["overrun"];
+  EXPECT_EQ(std::vector<std::string>(overrun.begin() + 2, overrun.begin() + 3), std::vector<std::string>{"0%"});
+  EXPECT_EQ(std::vector<std::string>(overrun.begin() + 8, overrun.end()),
+            (std::vector<std::string>{"100%", "100%", "0", "breaks"}));
   EXPECT_NE(out.find("quick breaks its target: won 100%, above its 90%; median win"), std::string::npos) << out;
   EXPECT_NE(out.find("under 30 s."), std::string::npos) << out;
-  EXPECT_NE(out.find("1 of 2 templates break their targets."), std::string::npos) << out;
+  EXPECT_NE(out.find("2 of 3 templates break their targets."), std::string::npos) << out;
   EXPECT_NE(out.find("\n2 runs had not ended"), std::string::npos) << "the 2 seeds of stalled\n" << out;
 
   std::ifstream chart(options.chart);
@@ -192,7 +212,7 @@ TEST_F(BalanceCommand, OneTemplateByNameAndItsStatus) {
 
   options.level = "nowhere";
   EXPECT_EQ(Run(out, err), 2);
-  EXPECT_EQ(err, "haulhold: balance: there is no template 'nowhere'; the templates are stalled, quick\n");
+  EXPECT_EQ(err, "haulhold: balance: there is no template 'nowhere'; the templates are stalled, quick, overrun\n");
   options.level.clear();
   options.assets = folder / "missing";
   EXPECT_EQ(Run(out, err), 2);
