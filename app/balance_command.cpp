@@ -347,9 +347,9 @@ std::string BalanceTable(const std::vector<TemplateBalance>& templates, int seed
 }
 
 std::string BalanceChart(const std::vector<TemplateBalance>& templates, int seeds) {
-  const double left = 70, column = 72, top = 50, panel = 150, gap = 60;
+  const double left = 70, column = 72, top = 70, panel = 150, gap = 70;
   const double width = left + column * static_cast<double>(std::max<size_t>(templates.size(), 1)) + 30;
-  const double height = top + 2 * panel + gap + 110;
+  const double height = top + 2 * panel + gap + 90;
   double maxSeconds = 200;
   for (const TemplateBalance& t : templates) {
     maxSeconds = std::max(maxSeconds, static_cast<double>(t.target.secondsMax) * 1.1);
@@ -363,8 +363,8 @@ std::string BalanceChart(const std::vector<TemplateBalance>& templates, int seed
   SvgWriter svg(width, height);
   svg.Rect(0, 0, width, height, "#ffffff");
   svg.Text(left, 24, "Balance: the autopilot over seeds 1 to " + std::to_string(seeds), 15);
-  svg.Text(left, rateTop - 8, "share won, against its band", 11, SvgWriter::Anchor::Start, "#555555");
-  svg.Text(left, timeTop - 8, "game time to win: median (dot) to 90th percentile, against its band", 11,
+  svg.Text(left, rateTop - 22, "share won, against its band", 11, SvgWriter::Anchor::Start, "#555555");
+  svg.Text(left, timeTop - 22, "game time to win: median (dot) to 90th percentile, against its band", 11,
            SvgWriter::Anchor::Start, "#555555");
   const double right = width - 30;
   for (double share : {0.0, 0.5, 1.0}) {
