@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/balance_command.h"
 #include "app/command_line.h"
 #include "app/frame_report.h"
 #include "app/levels_command.h"
@@ -293,6 +294,7 @@ int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
 int main(int argc, char** argv) {
   haulhold::app::StartupReport startup;
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "balance") return haulhold::app::RunBalanceCommand({args.begin() + 1, args.end()});
   haulhold::app::ParseResult parsed = haulhold::app::ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "haulhold: %s\n\n%s", parsed.error.c_str(), haulhold::app::Usage().c_str());

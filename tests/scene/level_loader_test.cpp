@@ -25,7 +25,10 @@ TEST(LevelLoader, ReadsEveryFieldOfATemplate) {
   ASSERT_TRUE(loaded) << loaded.error.Line();
   const LevelData& level = *loaded.data;
   EXPECT_EQ(level.name, "small");
-  EXPECT_EQ(level.island, (haulhold::IslandData{40, 60, 8, 12, 4}));
+  EXPECT_EQ(level.island, (haulhold::IslandData{40, 60, 8, 12, 4, {0, 0}, {{{12, 20}, 3}}}));
+  EXPECT_EQ(level.moreIslands, (std::vector<haulhold::IslandData>{{10, 10, 5, 0, 1, {0, 45}, {}}}));
+  EXPECT_EQ(level.bridges, (std::vector<haulhold::BridgeData>{{{0, 29}, {0, 41}, 2.5f}}));
+  EXPECT_EQ(level.target, (haulhold::TargetData{0.6f, 0.9f, 60, 180}));
   EXPECT_EQ(level.spawn, (haulhold::SpawnData{{0, -20}, 15}));
   ASSERT_EQ(level.obstacles.size(), 1u);
   EXPECT_EQ(level.obstacles[0],
@@ -88,6 +91,9 @@ TEST(LevelLoader, LeftOutFieldsTakeTheirDefaults) {
   const LevelData& level = *loaded.data;
   EXPECT_EQ(level.island.decorations, 0);
   EXPECT_EQ(level.island.seed, 1u);
+  EXPECT_EQ(level.island.center, (GroundPoint{0, 0}));
+  EXPECT_TRUE(level.island.lakes.empty() && level.moreIslands.empty() && level.bridges.empty());
+  EXPECT_FALSE(level.target.has_value());
   EXPECT_EQ(level.spawn.yaw, 0);
   EXPECT_TRUE(level.obstacles.empty());
   const BuildingData& house = level.buildings[0];
@@ -176,7 +182,32 @@ TEST(LevelLoader, ABadFieldIsOneErrorNamingItsPointer) {
        "unique"},
       {{"/buildings/1/position", "[100, 0]"},
        "/buildings/1/position",
-       "[100, 0] is not on the ground (the island is 40 by 60 with corners of radius 8, centred on [0, 0])"},
+       "[100, 0] is not on the ground: on no island, outside their lakes, nor on a bridge"},
+      {{"/buildings/1/position", "[12, 21]"}, "/buildings/1/position", "[12, 21] is not on the ground..."},
+      {{"/island/lakes/0/radius", "0.5"}, "/island/lakes/0/radius", "expected a number from 1 to 500, got 0.5"},
+      {{"/island/lakes/0/center", "[17, 20]"},
+       "/island/lakes/0",
+       "a lake of radius 3 at [17, 20] needs 2 of ground all round it on its island (40 by 60 with corners of "
+       "radius 8, centred on [0, 0])"},
+      {{"/island/lakes/1", R"({"center": [12, 14], "radius": 2})"},
+       "/island/lakes/1",
+       "comes within 2 of lake 0; lakes keep ground between them"},
+      {{"/moreIslands/0/center", "[0, 36]"},
+       "/moreIslands/0",
+       "overlaps /island or comes within 2 of it; islands stand apart, joined by bridges"},
+      {{"/moreIslands/0/width", "0"}, "/moreIslands/0/width", "expected a number above 0, at most 1000, got 0"},
+      {{"/bridges/0/to", "[0, 38]"}, "/bridges/0/to", "[0, 38] is on no island: a bridge's ends stand on ground"},
+      {{"/bridges/0/to", "[0, 30]"}, "/bridges/0", "expected its ends 2 to 200 apart, got 1"},
+      {{"/bridges/0/width", "1"}, "/bridges/0/width", "expected a number from 2 to 10, got 1"},
+      {{"/bridges/0/length", "12"}, "/bridges/0/length", "unknown field; the fields here are from, to, width"},
+      {{"/target/winRate", "[0.9, 0.6]"},
+       "/target/winRate",
+       "expected a band [from, to] of shares from 0 to 1, from the lower to the higher, got 0.9 before 0.6"},
+      {{"/target/winRate", "[0.5]"},
+       "/target/winRate",
+       "expected a band [from, to] of shares from 0 to 1, got an array of 1 item"},
+      {{"/target/seconds/1", "5000"}, "/target/seconds/1", "expected a number of seconds from 0 to 3600, got 5000"},
+      {{"/target/seconds", ""}, "/target/seconds", "missing; expected a band [from, to] of seconds from 0 to 3600"},
       // Inside the bounding box but off the rounded corner.
       {{"/items/placed/0/position", "[19.5, 29.5]"}, "/items/placed/0/position", "[19.5, 29.5] is not on the..."},
       {{"/bots/0/stoppingDistance", "0.1"},
@@ -210,7 +241,7 @@ TEST(LevelLoader, ABadFieldIsOneErrorNamingItsPointer) {
        "/items/scatter/1",
        "only 0 of its 6 items find free ground within the radius (off the shore, the buildings' triggers and the "
        "obstacles)"},
-      {{"/items/scatter/0/center", "[0, 40]"}, "/items/scatter/0/center", "[0, 40] is not on the ground..."},
+      {{"/items/scatter/0/center", "[10, 36]"}, "/items/scatter/0/center", "[10, 36] is not on the ground..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit.at + " = " + c.edit.value);
