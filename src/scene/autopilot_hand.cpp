@@ -42,12 +42,29 @@ void AutopilotHand::Update() {
   }
 }
 
+void AutopilotHand::OnDestroy() {
+  touches_.clear();
+  if (scene().IsTearingDown()) return;
+  auto& input = scene().Module<engine::Input>();
+  for (const auto& [finger, at] : down_) input.TouchUp(finger, at);
+  down_.clear();
+}
+
 void AutopilotHand::Land(const Touch& touch) {
   auto& input = scene().Module<engine::Input>();
   switch (touch.kind) {
-    case Kind::Down: input.TouchDown(touch.finger, touch.point); break;
-    case Kind::Move: input.TouchMove(touch.finger, touch.point); break;
-    case Kind::Up: input.TouchUp(touch.finger, touch.point); break;
+    case Kind::Down:
+      input.TouchDown(touch.finger, touch.point);
+      down_[touch.finger] = touch.point;
+      break;
+    case Kind::Move:
+      input.TouchMove(touch.finger, touch.point);
+      if (auto held = down_.find(touch.finger); held != down_.end()) held->second = touch.point;
+      break;
+    case Kind::Up:
+      input.TouchUp(touch.finger, touch.point);
+      down_.erase(touch.finger);
+      break;
   }
   if (touch.kind == Kind::Move) return;
   --pressesOnTheWay_;

@@ -6,8 +6,11 @@
 //
 // A press or a lift takes effect when it lands; until the game has seen it the hand is
 // Busy, and the autopilot waits rather than act on a screen that does not show it yet;
-// it steers from where its character will be once the touch lands (Ahead).
+// it steers from where its character will be once the touch lands (Ahead). A hand
+// taken away lets go of the screen: the fingers it holds down are lifted at once, and
+// what it had not done yet never lands.
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/component.h"
@@ -49,6 +52,7 @@ class AutopilotHand : public engine::Component {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   enum class Kind { Down, Move, Up };
@@ -66,6 +70,7 @@ class AutopilotHand : public engine::Component {
   int pressesOnTheWay_ = 0;
   int readAfterFrame_ = -1;  // the frame whose input reads the last landed press or lift
   std::unordered_set<int> seen_;
+  std::unordered_map<int, engine::Vector2> down_;  // fingers on the screen, where they are
 };
 
 }  // namespace haulhold

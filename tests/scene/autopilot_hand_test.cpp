@@ -68,6 +68,17 @@ TEST(AutopilotHand, APressReachesTheGameAReactionTimeLateAndAFewPixelsOff) {
   EXPECT_GT(widest, 4.0f);
 }
 
+TEST(AutopilotHand, AHandTakenAwayLetsGoAndWhatWasOnItsWayNeverLands) {
+  HandRig rig;
+  rig.hand->TouchDown(0, {500, 600});
+  ASSERT_TRUE(rig.h.StepUntil([&] { return rig.h.input().TouchCount() == 1; }, 32));
+  rig.hand->TouchUp(0, {500, 600});  // on its way when the hand goes
+  rig.hand->TouchDown(1, {200, 200});
+  rig.h.scene().Destroy(rig.hand->gameObject());
+  rig.h.Step(16);
+  EXPECT_EQ(rig.h.input().TouchCount(), 0) << "no finger left on the screen";
+}
+
 TEST(AutopilotHand, KnowsWhatTheScreenShowsAndRemembersIt) {
   HandRig rig;
   auto& seen = rig.h.scene().CreateObject("Seen");

@@ -88,17 +88,24 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
 
     const auto& played = game.Session().Played();
     ASSERT_EQ(played.size(), 12u);
+    // Random templates are made to be lost now and then: a lost level pays nothing, opens
+    // no chest, keeps its template and theme for the next number.
     uint64_t before = 0;
+    int won = 0, bonuses = 0, chests = 0;
     for (size_t i = 0; i < played.size(); ++i) {
       const GameSession::LevelRecord& r = played[i];
       SCOPED_TRACE(GameSession::Line(r));
       const int number = static_cast<int>(i) + 1;
       EXPECT_EQ(r.number, number);
-      EXPECT_TRUE(r.won);
-      // Every 4th a bonus level (double reward), a chest after every 5th.
+      // Every 4th a bonus level (double reward), a chest after every 5th that was won.
       EXPECT_EQ(r.bonus, number % 4 == 0);
-      EXPECT_EQ(r.chest, number % 5 == 0);
-      if (r.bonus) {
+      EXPECT_EQ(r.chest, r.won && number % 5 == 0);
+      if (!r.won) {
+        EXPECT_EQ(r.levelReward, 0u);
+        if (i + 1 < played.size()) {
+          EXPECT_EQ(played[i + 1].templateName, r.templateName) << "a lost level is played again";
+        }
+      } else if (r.bonus) {
         EXPECT_EQ(r.levelReward % 2, 0u);
         EXPECT_TRUE(InRange(r.levelReward / 2, shipped.rewards.level)) << r.levelReward;
       } else {
@@ -110,7 +117,14 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
       EXPECT_EQ(r.goldBefore, before);
       EXPECT_EQ(r.goldAfter, r.goldBefore + r.levelReward + (r.chest ? r.chestReward : 0)) << "what was claimed";
       before = r.goldAfter;
+      won += r.won;
+      bonuses += r.bonus && r.won;
+      chests += r.chest;
     }
+    EXPECT_GT(won, 6) << "the autopilot wins most levels";
+    EXPECT_GE(bonuses, 1);
+    EXPECT_GE(chests, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(played[static_cast<size_t>(i)].won) << "the starting templates are won";
     // The starting templates in order, then the random ones.
     EXPECT_EQ(played[0].templateName, "meadow");
     EXPECT_EQ(played[1].templateName, "orchard");
@@ -132,7 +146,7 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
     place = haulhold::LevelsGenerator::Instance()->currentLevelsIndex;
     theme = haulhold::ColorsController::Instance()->currentThemeIndex;
     gold = played.back().goldAfter;
-    EXPECT_EQ(theme, 12 % 5) << "one theme step per won level";
+    EXPECT_EQ(theme, won % 5) << "one theme step per won level";
     game.h.Step(2);
     game.h.scene().Quit();
   }
