@@ -23,12 +23,52 @@ after(() => {
   rmSync(profiles, { recursive: true, force: true });
 });
 
-const isWhite = ([r, g, b]) => r > 240 && g > 240 && b > 240;
+// A point that the interface's (translucent) white covers now: much lighter than before
+// in its darkest channel, whatever lay beneath.
+const Whitened = (before, after) => Math.min(...after) - Math.min(...before) > 35;
 
 async function screenshot(phone, name) {
   const png = await phone.page.screenshot();
   writeFileSync(path.join(output, name), png);
   return decodePng(png);
+}
+
+// CSS pixels round the finger that the joystick may cover.
+const kReach = 90;
+
+// A finger's spot with next to no white round it, and the picture there once it has
+// stayed as it is for five frames (a turned phone's camera settles; bots walk about).
+async function steadySpot(phone, view, name) {
+  let last = await screenshot(phone, name);
+  for (let attempt = 0; attempt < 40; ++attempt) {
+    await phone.waitFrames(5);
+    const now = await screenshot(phone, name);
+    const spot = clearSpot(now, view);
+    if (!spot) continue;
+    let changed = 0;
+    for (let y = -kReach; y <= kReach; y += 3)
+      for (let x = -kReach; x <= kReach; x += 3) {
+        const a = last.at((spot.x + x) * kScale, (spot.y + y) * kScale), b = now.at((spot.x + x) * kScale, (spot.y + y) * kScale);
+        if (Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]) > 30) ++changed;
+      }
+    if (changed === 0) return { spot, picture: now };
+    last = now;
+  }
+  throw new Error("found no steady spot without white to touch");
+}
+
+// A point of the `view` with next to no white within the joystick's reach (a stone or
+// two at most), so that the joystick shows against what lies beneath; null if none.
+function clearSpot(picture, view) {
+  for (let y = view.height - kReach - 10; y >= kReach + 10; y -= 20)
+    for (let x = kReach + 10; x <= view.width - kReach - 10; x += 20) {
+      let white = 0, all = 0;
+      for (let dy = -kReach; dy <= kReach; dy += 3)
+        for (let dx = -kReach; dx <= kReach; dx += 3, ++all)
+          if (Math.min(...picture.at((x + dx) * kScale, (y + dy) * kScale)) > 190) ++white;
+      if (white <= all / 100) return { x, y };
+    }
+  return null;
 }
 
 // Opens the game and returns once its first frame is drawn.
@@ -88,40 +128,44 @@ describe("the game on a phone", () => {
     const lost = phone.lines.length;
     await phone.page.evaluate(() => window.dispatchEvent(new Event("blur")));
     await phone.waitForLine(/^Web: the page lost focus/, { from: lost });
-    const stood = await phone.waitForLine(/^Play: the character stands at/, { from: lost });
-    // The finger never lifted, yet nothing walks on.
-    await phone.waitFrames(20);
-    assert.deepEqual(phone.linesMatching(/^Play: the character sets off/, stood.index), []);
+    // The finger never lifted, yet the character stands within a few frames and stays.
+    await phone.waitFrames(12);
+    const stood = phone.lines.findIndex((l, i) => i >= lost && /^Play: the character stands at/.test(l));
+    assert.ok(stood >= 0, "the character stood within 12 frames of the focus going:\n  " + phone.lines.slice(lost).join("\n  "));
+    await phone.waitFrames(12);
+    assert.deepEqual(phone.linesMatching(/^Play: the character sets off/, stood), []);
     await phone.lift();
   });
 
-  test("the joystick stands where the finger went down and leans its way, portrait and landscape", async () => {
+  test("the joystick shows where the finger goes down, held portrait and landscape", async () => {
     const cases = [
-      { name: "landscape", viewport: { width: kPortrait.height, height: kPortrait.width }, finger: { x: 650, y: 330 } },
-      { name: "portrait", viewport: kPortrait, finger: { x: 120, y: 700 } },
+      { name: "landscape", viewport: { width: kPortrait.height, height: kPortrait.width } },
+      { name: "portrait", viewport: kPortrait },
     ];
     for (const c of cases) {
       const from = phone.lines.length;
       await phone.page.setViewportSize(c.viewport);
       await phone.waitForLine(new RegExp(`^Web: canvas ${c.viewport.width * kScale} x ${c.viewport.height * kScale} pixels`),
                               { from });
-      await phone.waitFrames(2);
-      const lean = { x: 12, y: -4 };
-      await phone.drag(c.finger, { x: c.finger.x + lean.x, y: c.finger.y + lean.y }, 3);
+      const { spot: finger, picture: untouched } = await steadySpot(phone, c.viewport, `untouched-${c.name}.png`);
+      // Down and held still: the joystick appears, and the character stays, so nothing
+      // else on the screen moves.
+      await phone.touch("touchStart", finger.x, finger.y);
       await phone.waitFrames(3);
-      const picture = await screenshot(phone, `joystick-${c.name}.png`);
+      const touched = await screenshot(phone, `joystick-${c.name}.png`);
       await phone.lift();
-      assert.equal(picture.width, c.viewport.width * kScale, c.name);
-      // The knob: the white disc near the finger, its centre within the ring's reach of
-      // where the finger went down and towards where it moved.
+      assert.equal(touched.width, c.viewport.width * kScale, c.name);
+      // What turned white round the finger: the joystick's ring and knob, centred on it.
       let n = 0, sx = 0, sy = 0;
-      for (let y = -90; y <= 90; y += 1)
-        for (let x = -90; x <= 90; x += 1)
-          if (isWhite(picture.at((c.finger.x + x) * kScale, (c.finger.y + y) * kScale))) ++n, sx += x, sy += y;
-      assert.ok(n > 300, `${c.name}: a knob near the finger (${n} white points)`);
-      const knob = { x: sx / n, y: sy / n };
-      assert.ok(Math.hypot(knob.x, knob.y) < 80, `${c.name}: knob at ${JSON.stringify(knob)} from the finger`);
-      assert.ok(knob.x * lean.x + knob.y * lean.y > 0, `${c.name}: knob at ${JSON.stringify(knob)}, leaning ${JSON.stringify(lean)}`);
+      for (let y = -kReach; y <= kReach; y += 1)
+        for (let x = -kReach; x <= kReach; x += 1) {
+          const at = [(finger.x + x) * kScale, (finger.y + y) * kScale];
+          if (Whitened(untouched.at(...at), touched.at(...at))) ++n, sx += x, sy += y;
+        }
+      assert.ok(n > 300, `${c.name}: a joystick round the finger at ${JSON.stringify(finger)} (${n} points)`);
+      const centre = { x: sx / n, y: sy / n };
+      assert.ok(Math.hypot(centre.x, centre.y) < 6,
+                `${c.name}: centred ${JSON.stringify(centre)} off the finger at ${JSON.stringify(finger)}`);
     }
   });
 
@@ -144,23 +188,49 @@ describe("the game on a phone", () => {
   });
 });
 
-test("without IndexedDB the page says so in one line and the game runs without saving", async () => {
-  const phone = await Phone.open(path.join(profiles, "denied"), {
-    initScript: () => {
-      IDBFactory.prototype.open = () => {
-        throw new DOMException("The user denied permission to access the database.", "SecurityError");
-      };
+// What the browser lacks, the page says in one line, on the page and in the console.
+test("a browser that refuses storage or lacks WebGL 2 gets one clear line", async () => {
+  const cases = [
+    {
+      name: "storage refused",
+      initScript: () => {
+        IDBFactory.prototype.open = () => {
+          throw new DOMException("The user denied permission to access the database.", "SecurityError");
+        };
+      },
+      line: /^Saves are off: .*SecurityError/,
+      plays: true,  // without saving
     },
-  });
-  try {
-    await start(phone);
-    const lines = phone.linesMatching(/^Saves are off/);
-    assert.equal(lines.length, 1, lines.join("\n"));
-    assert.match(lines[0], /SecurityError/);
-    assert.equal(await phone.page.textContent("#notice"), lines[0]);
-    assert.ok(await phone.page.isVisible("#notice"));
-    await phone.waitFrames(10);
-  } finally {
-    await phone.close();
+    {
+      name: "no WebGL 2",
+      initScript: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+        };
+      },
+      line: /^Haulhold cannot start: this browser has no WebGL 2/,
+      plays: false,
+    },
+  ];
+  for (const c of cases) {
+    const phone = await Phone.open(path.join(profiles, c.name.replace(/ /g, "-")), { initScript: c.initScript });
+    try {
+      await phone.page.goto(url);
+      const { match } = await phone.waitForLine(c.line);
+      assert.equal(phone.linesMatching(c.line).length, 1, c.name);
+      assert.ok(await phone.page.isVisible("#notice"), c.name);
+      const shown = await phone.page.textContent("#notice");
+      if (c.plays) {
+        assert.equal(shown, match.input, c.name);
+        await phone.waitForLine(/^Web: first frame drawn/);
+        await phone.waitFrames(10);
+      } else {
+        assert.match(shown, /needs WebGL 2/, c.name);
+        assert.equal(await phone.frames(), 0, `${c.name}: nothing runs`);
+      }
+    } finally {
+      await phone.close();
+    }
   }
 });

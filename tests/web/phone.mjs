@@ -113,10 +113,19 @@ export class Phone {
       request.onerror = () => reject(new Error(String(request.error)));
       request.onsuccess = () => {
         const db = request.result;
-        if (!db.objectStoreNames.contains("FILE_DATA")) return resolve(null);
+        if (!db.objectStoreNames.contains("FILE_DATA")) {
+          db.close();
+          return resolve(null);
+        }
         const get = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get(name);
-        get.onsuccess = () => resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-        get.onerror = () => reject(new Error(String(get.error)));
+        get.onsuccess = () => {
+          db.close();
+          resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+        };
+        get.onerror = () => {
+          db.close();
+          reject(new Error(String(get.error)));
+        };
       };
     }), file);
   }
