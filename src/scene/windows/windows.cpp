@@ -45,8 +45,6 @@ using windows::Place;
 namespace {
 
 constexpr Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
-constexpr Color kChestWood{0.62f, 0.38f, 0.2f, 1};
-constexpr Color kChestBand{0.98f, 0.78f, 0.25f, 1};
 
 // The window's centred panel.
 GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& settings, Vector2 size) {
