@@ -79,6 +79,48 @@ async function start(phone, query = "") {
   return Number(first.match[1]);
 }
 
+// The places the game's window line gives, in device pixels from the top left: "NAME
+// at (x, y)" for every button, and the screen they lie on.
+function places(line) {
+  const out = {};
+  for (const m of line.matchAll(/([\w ]+?) at \((\d+), (\d+)\)/g)) out[m[1].trim().replace(/^the /, "")] = { x: +m[2], y: +m[3] };
+  const screen = /of (\d+) x (\d+)\)\.$/.exec(line);
+  out.screen = { width: +screen[1], height: +screen[2] };
+  return out;
+}
+
+const kMenu = /^Play: the main menu at level (\d+) with (\d+) gold; /;
+const kSettings = /^Play: the settings window: sound (on|off), vibration (on|off); /;
+
+// The next line of that window from `from` on, with its button places.
+async function windowLine(phone, pattern, from) {
+  const { match, index } = await phone.waitForLine(pattern, { from });
+  return { match, index, at: places(match.input) };
+}
+
+// The window's line that stands now: the last from `from` on, once there is one.
+async function latestWindow(phone, pattern, from = 0) {
+  await phone.waitForLine(pattern, { from });
+  const index = phone.lines.findLastIndex((l, i) => i >= from && pattern.test(l));
+  return { match: pattern.exec(phone.lines[index]), index, at: places(phone.lines[index]) };
+}
+
+// A finger's tap on a place the game named (device pixels).
+async function tap(phone, at) {
+  await phone.touch("touchStart", at.x / kScale, at.y / kScale);
+  await phone.waitFrames(2);
+  await phone.lift();
+}
+
+// The mean colour of a box of `half` device pixels each way round `at`.
+function meanColour(picture, at, half = 12) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = -half; y <= half; y += 2)
+    for (let x = -half; x <= half; x += 2, ++n) picture.at(at.x + x, at.y + y).forEach((v, i) => i < 3 && (sum[i] += v));
+  return sum.map((v) => v / n);
+}
+
 // Tells the page it is hidden, as the browser does when a phone goes to its home screen.
 function hide(phone) {
   return phone.page.evaluate(() => {
@@ -93,20 +135,104 @@ describe("the game on a phone", () => {
   before(async () => (phone = await Phone.open(path.join(profiles, "phone"))));
   after(() => phone.close());
 
-  test("opens with its loading bar gone and the first frame filling the canvas in device pixels", async (t) => {
+  test("opens on the main menu at level 1, its loading bar gone and the canvas in device pixels", async (t) => {
+    const from = phone.lines.length;
     const ms = await start(phone);
     t.diagnostic(`first frame ${ms} ms after the page began to load`);
     const canvas = phone.linesMatching(/^Web: canvas \d+ x \d+ pixels/).at(-1);
     assert.match(canvas, new RegExp(`^Web: canvas ${kPortrait.width * kScale} x ${kPortrait.height * kScale} pixels`));
+    const menu = await windowLine(phone, kMenu, from);
+    assert.deepEqual(menu.match.slice(1, 3), ["1", "0"], "a new player: level 1, no gold");
     await phone.page.waitForSelector("#loading.gone", { state: "attached" });
     assert.equal(await phone.page.isVisible("#notice"), false, "no notice: saves are on and WebGL 2 is there");
-    const picture = await screenshot(phone, "first-frame.png");
+    const picture = await screenshot(phone, "main-menu.png");
     assert.equal(picture.width, kPortrait.width * kScale);
     const colours = new Set();
     for (let y = 0; y < 20; ++y)
       for (let x = 0; x < 20; ++x) colours.add(picture.at(((x + 0.5) * picture.width) / 20, ((y + 0.5) * picture.height) / 20).join());
     assert.ok(colours.size >= 8, `a drawn island, not a flat fill (${colours.size} colours)`);
     assert.deepEqual(phone.errors, []);
+  });
+
+  test("turned to landscape and back, the main menu keeps to the screen's edges", async () => {
+    // The interface weighs the screen's width and height alike, so a turned phone keeps
+    // its scale: a button anchored to an edge stays as far from that edge, and is drawn there.
+    const seen = {};
+    for (const c of [{ name: "landscape", viewport: { width: kPortrait.height, height: kPortrait.width } },
+                     { name: "portrait", viewport: kPortrait }]) {
+      const from = phone.lines.length;
+      await phone.page.setViewportSize(c.viewport);
+      const size = `${c.viewport.width * kScale} x ${c.viewport.height * kScale}`;
+      const { at } = await windowLine(phone, new RegExp(kMenu.source + `.* of ${size}\\)\\.$`), from);
+      const picture = await screenshot(phone, `main-menu-${c.name}.png`);
+      // The tap-to-play button's body, left of its caption's middle and of the pointing hand.
+      const body = { x: at["TAP TO PLAY"].x - 250, y: at["TAP TO PLAY"].y + 50 };
+      seen[c.name] = {
+        play: { fromCentre: at["TAP TO PLAY"].x - at.screen.width / 2, fromBottom: at.screen.height - at["TAP TO PLAY"].y },
+        settings: at.settings,
+        colours: { play: meanColour(picture, body), settings: meanColour(picture, at.settings) },
+      };
+    }
+    const { landscape, portrait } = seen;
+    assert.ok(Math.abs(portrait.play.fromCentre) <= 1, `TAP TO PLAY centred: ${JSON.stringify(portrait.play)}`);
+    for (const [what, a, b] of [["TAP TO PLAY", landscape.play, portrait.play], ["settings", landscape.settings, portrait.settings]])
+      for (const k of Object.keys(a)) assert.ok(Math.abs(a[k] - b[k]) <= 2, `${what}: ${JSON.stringify(a)} turned, ${JSON.stringify(b)} upright`);
+    for (const k of ["play", "settings"]) {
+      const d = landscape.colours[k].reduce((s, v, i) => s + Math.abs(v - portrait.colours[k][i]), 0);
+      assert.ok(d < 30, `${k} drawn alike both ways: ${landscape.colours[k]} and ${portrait.colours[k]}`);
+    }
+  });
+
+  test("a switch turned in the settings stays turned after a reload and a closed browser", async () => {
+    const openSettings = async (since) => {
+      const menu = await latestWindow(phone, kMenu, since);
+      const from = phone.lines.length;
+      await tap(phone, menu.at.settings);
+      return windowLine(phone, kSettings, from);
+    };
+    let settings = await openSettings(0);
+    assert.deepEqual(settings.match.slice(1), ["on", "on"], "a new player hears the game");
+    let from = phone.lines.length;
+    await tap(phone, settings.at["sound switch"]);
+    settings = await windowLine(phone, kSettings, from);
+    assert.deepEqual(settings.match.slice(1), ["off", "on"]);
+    // The save file's commit, then its copy in IndexedDB, holding the switch's key.
+    for (let i = 0; !((await phone.storedFile("/data/main.kv")) ?? "").includes("isSoundEnabled"); ++i) {
+      assert.ok(i < 100, "the switch reached the save file in IndexedDB within 500 frames");
+      await phone.waitFrames(5);
+    }
+
+    const reopen = [
+      { name: "reload", how: () => phone.page.reload() },
+      {
+        name: "closed browser",
+        how: async () => {
+          await phone.close();
+          phone = await Phone.open(path.join(profiles, "phone"));
+          await phone.page.goto(url);
+        },
+      },
+    ];
+    for (const r of reopen) {
+      from = phone.lines.length;
+      await r.how();
+      if (r.name !== "reload") from = 0;
+      await phone.waitForLine(/^Web: first frame drawn/, { from });
+      settings = await openSettings(from);
+      assert.deepEqual(settings.match.slice(1), ["off", "on"], `after a ${r.name} the sound is still off`);
+    }
+    from = phone.lines.length;
+    await tap(phone, settings.at.close);
+    await windowLine(phone, kMenu, from);
+  });
+
+  test("a tap on TAP TO PLAY starts the level", async () => {
+    const menu = await latestWindow(phone, kMenu);
+    const from = phone.lines.length;
+    await tap(phone, menu.at["TAP TO PLAY"]);
+    await phone.waitForLine(/^Play: level 1 begins\./, { from });
+    await phone.waitFrames(30);
+    await screenshot(phone, "level.png");
   });
 
   test("a drag steers the character, which picks up items; losing focus mid-drag stops it", async () => {
@@ -179,7 +305,12 @@ describe("the game on a phone", () => {
 
     await phone.close();
     phone = await Phone.open(path.join(profiles, "phone"));
+    const from = phone.lines.length;
     await start(phone);
+    // A level played again writes its start again.
+    const menu = await windowLine(phone, kMenu, from);
+    await tap(phone, menu.at["TAP TO PLAY"]);
+    await phone.waitForLine(/^Play: level \d+ begins\./, { from });
     await hide(phone);
     await phone.page.waitForFunction(() => Module.hhStorage.stored >= 1);
     const again = await phone.storedFile(file);
