@@ -192,12 +192,15 @@ describe("the game on a phone", () => {
     };
     let settings = await openSettings(0);
     assert.deepEqual(settings.match.slice(1), ["on", "on"], "a new player hears the game");
+    // The copy in IndexedDB before the switch turns: the start-up's commit already holds
+    // the switch's key (on), so only a newer copy can hold it off.
+    const before = (await phone.storedFile("/data/main.kv")) ?? "";
     let from = phone.lines.length;
     await tap(phone, settings.at["sound switch"]);
     settings = await windowLine(phone, kSettings, from);
     assert.deepEqual(settings.match.slice(1), ["off", "on"]);
-    // The save file's commit, then its copy in IndexedDB, holding the switch's key.
-    for (let i = 0; !((await phone.storedFile("/data/main.kv")) ?? "").includes("isSoundEnabled"); ++i) {
+    const synced = (stored) => stored !== before && stored.includes("isSoundEnabled");
+    for (let i = 0; !synced((await phone.storedFile("/data/main.kv")) ?? ""); ++i) {
       assert.ok(i < 100, "the switch reached the save file in IndexedDB within 500 frames");
       await phone.waitFrames(5);
     }
