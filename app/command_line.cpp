@@ -90,6 +90,7 @@ std::string ParseLevelsCommand(const std::vector<std::string>& words, LevelsComm
 std::string Usage() {
   return "Usage: haulhold [options] [save show | save set KEY TYPE VALUE | save reset]\n"
          "       haulhold [--assets DIR] levels check [FILE...]\n"
+         "       haulhold balance [--seeds N] [--template NAME] (haulhold balance --help)\n"
          "\n"
          "Carry wood, stone and brick to your team's buildings and grow a tower whose\n"
          "territory swallows the enemy's.\n"
@@ -122,7 +123,9 @@ std::string Usage() {
          "\n"
          "Commands on the level files (game.json and levels/ in the assets folder):\n"
          "  levels check [FILE...]   check game.json and every template its catalogue names, or\n"
-         "                           the named files; one line per file, status 1 if any is bad\n";
+         "                           the named files; one line per file, status 1 if any is bad\n"
+         "  balance                  the autopilot plays every template over many seeds: a table\n"
+         "                           per template, balance.svg, status 1 if one breaks its target\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

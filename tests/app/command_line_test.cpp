@@ -124,7 +124,7 @@ TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = haulhold::app::Usage();
   for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose", "--size",
                            "--fullscreen", "--screenshot", "--stats", "--scene", "--autoplay", "--levels", "--sandbox", "save show", "save set KEY TYPE VALUE",
-                           "save reset", "--assets", "levels check [FILE...]"})
+                           "save reset", "--assets", "levels check [FILE...]", "balance [--seeds N]"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
