@@ -115,4 +115,17 @@ T Required(const Fields& f, std::string_view key, std::string_view what, Read re
   return value ? *value : T{};
 }
 
+// Readers in the shape Optional and Required take: a float in `range`, an int in
+// [min, max]. `range` must outlive the reader (the constants above do).
+inline auto FloatIn(const Range& range) {
+  return [&range](Reader& r, const Json& v, const std::string& p) { return ReadFloat(r, v, p, range); };
+}
+inline auto IntIn(int64_t min, int64_t max) {
+  return [min, max](Reader& r, const Json& v, const std::string& p) -> std::optional<int> {
+    auto i = ReadInteger(r, v, p, min, max);
+    if (!i) return std::nullopt;
+    return static_cast<int>(*i);
+  };
+}
+
 }  // namespace haulhold::data

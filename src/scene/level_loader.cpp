@@ -16,6 +16,8 @@ namespace haulhold {
 namespace {
 
 using data::Fields;
+using data::FloatIn;
+using data::IntIn;
 using data::Json;
 using data::Optional;
 using data::Range;
@@ -54,19 +56,6 @@ std::string Number(float v) {
 }
 
 std::string Show(GroundPoint p) { return "[" + Number(p.x) + ", " + Number(p.z) + "]"; }
-
-// Readers of the values both files share, in the shape Optional and Required take.
-auto FloatIn(const Range& range) {
-  return [&range](Reader& r, const Json& v, const std::string& p) { return data::ReadFloat(r, v, p, range); };
-}
-
-auto IntIn(int64_t min, int64_t max) {
-  return [min, max](Reader& r, const Json& v, const std::string& p) -> std::optional<int> {
-    auto i = data::ReadInteger(r, v, p, min, max);
-    if (!i) return std::nullopt;
-    return static_cast<int>(*i);
-  };
-}
 
 std::optional<uint32_t> ReadSeed(Reader& r, const Json& v, const std::string& p) {
   auto i = data::ReadInteger(r, v, p, 0, 4294967295);

@@ -11,24 +11,14 @@ namespace haulhold {
 namespace {
 
 using data::Fields;
+using data::FloatIn;
+using data::IntIn;
 using data::Json;
 using data::Optional;
 using data::Range;
 using data::Reader;
 
 constexpr int kMaxGold = std::numeric_limits<int>::max();
-
-auto FloatIn(const Range& range) {
-  return [&range](Reader& r, const Json& v, const std::string& p) { return data::ReadFloat(r, v, p, range); };
-}
-
-auto IntIn(int64_t min, int64_t max) {
-  return [min, max](Reader& r, const Json& v, const std::string& p) -> std::optional<int> {
-    auto i = data::ReadInteger(r, v, p, min, max);
-    if (!i) return std::nullopt;
-    return static_cast<int>(*i);
-  };
-}
 
 // [min, max) with 0 <= min < max.
 std::optional<WholeRange> ReadRange(Reader& r, const Json& v, const std::string& p) {
