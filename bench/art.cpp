@@ -3,6 +3,8 @@
 // BM_ArtLibrary_Open is a fresh library as a scene first asks for it; BM_ArtLibrary_All
 // makes every asset it has; BM_SandboxBuild builds the sandbox scene (its art included)
 // and runs its first frame headless, the game's start without the process.
+// BM_MusicTrack synthesises one of the music player's tracks, what a sound device costs
+// the start-up per track (goal: well under 20 ms each).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "art/art_library.h"
+#include "art/sounds.h"
 #include "art/sprites.h"
 #include "engine/platform/headless/driver.h"
 #include "scene/sandbox.h"
@@ -64,6 +67,12 @@ void BM_ArtLibrary_All(benchmark::State& state) {
   }
 }
 
+void BM_MusicTrack(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  state.SetLabel(haulhold::MusicTracks()[static_cast<size_t>(index)].name);
+  for (auto _ : state) benchmark::DoNotOptimize(haulhold::SynthesizeMusicTrack(index)->Data().data());
+}
+
 void BM_SandboxBuild(benchmark::State& state) {
   for (auto _ : state) {
     engine::headless::DriverConfig config;
@@ -82,6 +91,7 @@ BENCHMARK(BM_Sprite)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond)->ComputeS
 BENCHMARK(BM_MenuOfSprites)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_ArtLibrary_Open)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_ArtLibrary_All)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_MusicTrack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_SandboxBuild)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 }  // namespace
