@@ -63,12 +63,13 @@ std::shared_ptr<const Sprite> MakeSlotGlowSprite() {
         const float r = std::sqrt(d.x * d.x + d.y * d.y) / 256;
         if (r >= 1) return 0.0f;
         const float a = std::atan2(d.y, d.x);
-        // Twelve rays over a round glow, all fading out to the rim.
+        // Twelve rays over a round glow, all fading out to the rim; strong enough to
+        // read on a white panel.
         const float rays = 0.5f + 0.5f * std::cos(a * 12);
-        const float fade = (1 - r) * (1 - r);
-        return std::fmin(1.0f, fade * (0.35f + 0.65f * rays * rays) * 1.3f);
+        const float fade = 1 - r;
+        return std::fmin(1.0f, fade * (0.45f + 0.55f * rays * rays) * 1.5f);
       },
-      Color(1, 0.86f, 0.35f, 1));
+      Color(1, 0.72f, 0.12f, 1));
   return c.ToSprite("slot_glow");
 }
 

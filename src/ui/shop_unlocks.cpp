@@ -96,6 +96,7 @@ void ShopUnlocks::Unlock() {
   owned_ |= Bit(id);
   Kovo::Save(kOwnedKey, owned_);
   unlocking_ = id;
+  OnUnlockStarted.Raise(id);
   engine::Log::Info(engine::Format("Shop: unlocking {0} for {1} gold", LookName(id), shop->CurrentItemPrice));
   engine::Ref<ShopUnlocks> self = this;
   if (SpinningSlotWindow* slot = SpinningSlotWindow::Instance(); slot && slot->gameObject().ActiveInHierarchy()) {

@@ -75,7 +75,9 @@ class ShopUnlocks : public engine::SceneSingleton<ShopUnlocks> {
 
   // Raised with the look to wear (-1: none): when the save is loaded and on each choice.
   engine::Event<int> OnChosenChanged;
-  // Raised with a look once it is shown in the slot.
+  // Raised with the look drawn as its unlock starts (before the slot spins to it), and
+  // with the look once the slot shows it.
+  engine::Event<int> OnUnlockStarted;
   engine::Event<int> OnUnlocked;
 
   // The shop's unlock: pays, draws a look not owned, saves it owned and spins the slot

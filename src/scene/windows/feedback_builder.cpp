@@ -55,8 +55,9 @@ constexpr Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
 constexpr Color kTowerFill{1, 0.78f, 0.2f, 1};
 
 TowerProgress& AddTowerProgress(GameObject& hud, ArtLibrary& art) {
-  GameObject& top = Child(hud, "Tower", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -48}, {300, 150}});
-  GameObject& barObject = Child(top, "Bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 64}});
+  // Between the carried counters and the gold, which leave about 300 units on a phone.
+  GameObject& top = Child(hud, "Tower", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -48}, {230, 120}});
+  GameObject& barObject = Child(top, "Bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {0, 60}});
   AddPicture(barObject, "Back", Place::Stretch(), art.GetSprite("bar_back"), Color::white());
   GameObject& area = Child(barObject, "Area", Place::Stretch(8));
   engine::Image& fill =
@@ -65,9 +66,9 @@ TowerProgress& AddTowerProgress(GameObject& hud, ArtLibrary& art) {
   bar.fill = &fill;
   bar.type = ProgressBar::Type::Sliced;
 
-  GameObject& stepsObject = Child(top, "Steps", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 26}, {0, 40}});
+  GameObject& stepsObject = Child(top, "Steps", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 40}});
   auto& row = stepsObject.AddComponent<engine::HorizontalLayoutGroup>();
-  row.spacing = 14;
+  row.spacing = 12;
   row.childAlignment = TextAnchor::MiddleCenter;
   auto pill = art.GetSprite("pill");
   auto& steps = stepsObject.AddComponent<ProgressBarLevel>();
@@ -107,7 +108,11 @@ PraiseTexts& AddPraise(GameObject& hud, ArtLibrary& art, const FeedbackSettings&
 DragHint& AddDragHint(GameObject& hud, ArtLibrary& art, const FeedbackSettings& settings) {
   GameObject& holder = Child(hud, "Hint", Place::Stretch());
   GameObject& group = Child(holder, "Group", Place::Stretch());
-  AddLabel(group, "Caption", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {900, 90}}, "DRAG TO MOVE", 66, Color::white());
+  // On a dark pill: the island's sand is pale.
+  GameObject& caption = AddPicture(group, "Caption", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {640, 110}},
+                                   art.GetSprite("pill"), kShade)
+                            .gameObject();
+  AddLabel(caption, "Text", Place::Stretch(), "DRAG TO MOVE", 64, Color::white());
   // The hand's fingertip is at the top, a third from its left: that point follows.
   GameObject& hand = AddPicture(group, "Finger", {{0, 0}, {0, 0}, {0.37f, 0.92f}, {540, 500}, {220, 220}},
                                 art.GetSprite("hand_tap"), Color::white())

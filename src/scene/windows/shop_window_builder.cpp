@@ -184,11 +184,11 @@ ShopWindow& BuildShopWindow(GameObject& overlay, ArtLibrary& art, const WindowSe
   HyperCasualButton& unlock = AddButton(panel, art, settings, "Unlock", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {620, 170}},
                                         Look("", settings.primaryColor, 64, "button_primary"));
   GameObject& face = unlock.iconRect->gameObject();
-  engine::Text& caption = AddLabel(face, "Caption", {{0, 0}, {0.55f, 1}, {0.5f, 0.5f}, {20, 10}, {0, 0}}, "UNLOCK", 62,
-                                   Color::white());
+  engine::Text& caption = AddLabel(face, "Caption", {{0, 0}, {0.6f, 1}, {0.5f, 0.5f}, {0, 10}, {-40, 0}}, "UNLOCK", 60,
+                                   Color::white(), TextAnchor::MiddleRight);
   unlock.texts.emplace_back(&caption);
-  AddPicture(face, "Coin", Place::At({0.55f, 0.5f}, {40, 10}, {80, 80}), art.GetSprite("coin"), Color::white());
-  engine::Text& price = AddLabel(face, "Price", {{0.55f, 0}, {1, 1}, {0.5f, 0.5f}, {40, 10}, {-60, 0}}, "0", 62,
+  AddPicture(face, "Coin", Place::At({0.6f, 0.5f}, {34, 10}, {76, 76}), art.GetSprite("coin"), Color::white());
+  engine::Text& price = AddLabel(face, "Price", {{0.6f, 0}, {1, 1}, {0.5f, 0.5f}, {50, 10}, {-100, 0}}, "0", 60,
                                  Color::white(), TextAnchor::MiddleLeft);
   unlock.InitializeColors();
 
@@ -210,48 +210,53 @@ ShopWindow& BuildShopWindow(GameObject& overlay, ArtLibrary& art, const WindowSe
   return window;
 }
 
-// `nameLabel` gets the label that names the look won.
+// `nameLabel` gets the label that names the look won, `landing` the reel's picture it stops on.
 SpinningSlotWindow& BuildSlotWindow(GameObject& overlay, ArtLibrary& art, const WindowSettings& settings,
-                                    engine::Text*& nameLabel) {
+                                    engine::Text*& nameLabel, engine::Image*& landing) {
   const ShopSettings& shop = settings.shop;
   GameObject& root = windows::AddWindowRoot(overlay, "SpinningSlotWindow");
   GameObject& panel = AddPanel(root, art, settings, {900, 940});
   AddTitle(panel, art, settings, "NEW LOOK");
 
   const Vector2 reelSize{420, 420};
-  engine::Image& glow = AddPicture(panel, "Glow", Place::At({0.5f, 0.5f}, {0, 40}, {720, 720}), art.GetSprite("slot_glow"),
+  engine::Image& glow = AddPicture(panel, "Glow", Place::At({0.5f, 0.5f}, {0, 60}, {760, 760}), art.GetSprite("slot_glow"),
                                    Color(1, 1, 1, 0));
-  AddPicture(panel, "Frame", Place::At({0.5f, 0.5f}, {0, 40}, reelSize + Vector2{36, 36}), art.GetSprite("shop_cell"),
+  AddPicture(panel, "Frame", Place::At({0.5f, 0.5f}, {0, 60}, reelSize + Vector2{36, 36}), art.GetSprite("shop_cell"),
              shop.boughtColor);
-  engine::ScrollRect& reel = AddScrollView(panel, "Reel", Place::At({0.5f, 0.5f}, {0, 40}, reelSize), false);
+  engine::ScrollRect& reel = AddScrollView(panel, "Reel", Place::At({0.5f, 0.5f}, {0, 60}, reelSize), false);
   reel.inertia = false;
   reel.movementType = engine::ScrollRect::MovementType::Unrestricted;
   GameObject& strip = reel.content->gameObject();
+  landing = nullptr;
   auto& column = strip.AddComponent<engine::VerticalLayoutGroup>();
   column.spacing = 60;
   column.childAlignment = TextAnchor::UpperCenter;
   const Vector2 picture{300, 300};
   int pictures = 0;
-  // Every look twice, so one pass runs past many.
-  for (int round = 0; round < 2; ++round)
-    for (const LookInfo& look : CosmeticLooks()) {
-      AddPicture(strip, look.name, Place::At({0.5f, 1}, {}, picture), art.GetSprite("look_" + look.key), Color::white());
-      ++pictures;
-    }
+  // Every look twice, so one pass runs past many, with the landing place in the very
+  // middle: the reel stops there (at 0.5), and the flow puts the look won on it.
+  const auto& looks = CosmeticLooks();
+  const int count = 2 * static_cast<int>(looks.size()) + 1;
+  for (int i = 0; i < count; ++i) {
+    const LookInfo& look = looks[static_cast<size_t>(i % static_cast<int>(looks.size()))];
+    engine::Image& shown = AddPicture(strip, i == count / 2 ? "Landing" : look.name, Place::At({0.5f, 1}, {}, picture),
+                                      art.GetSprite("look_" + look.key), Color::white());
+    if (i == count / 2) landing = &shown;
+    ++pictures;
+  }
   reel.content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
                                           static_cast<float>(pictures) * (picture.y + column.spacing) - column.spacing);
-  engine::Image& blur = AddPicture(panel, "Blur", Place::At({0.5f, 0.5f}, {0, 40}, reelSize), art.GetSprite("slot_blur"),
+  engine::Image& blur = AddPicture(panel, "Blur", Place::At({0.5f, 0.5f}, {0, 60}, reelSize), art.GetSprite("slot_blur"),
                                    Color(1, 1, 1, 0));
-  GameObject& prize = Child(panel, "Prize", Place::At({0.5f, 0.5f}, {0, 40}, reelSize));
+  GameObject& prize = Child(panel, "Prize", Place::At({0.5f, 0.5f}, {0, 60}, reelSize));
   engine::Image& base = AddPicture(prize, "Base", Place::Stretch(), art.GetSprite("shop_cell"),
                                    Color(kCellBack.r, kCellBack.g, kCellBack.b, shop.itemBaseAlpha));
   engine::Image& stroke = AddPicture(prize, "Stroke", Place::Stretch(-6), art.GetSprite("shop_cell"), Color(1, 1, 1, 0.5f));
   stroke.fillCenter = false;
   engine::Image& image = AddPicture(prize, "Picture", Place::At({0.5f, 0.5f}, {}, {260, 260}), art.GetSprite("question"),
                                     Color::white());
-  engine::Text& name = AddLabel(panel, "Name", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {800, 90}}, "", 64,
-                                settings.titleColor);
-  HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 170}},
+  engine::Text& name = AddLabel(panel, "Name", Place::At({0.5f, 0.5f}, {0, -200}, {800, 76}), "", 64, settings.titleColor);
+  HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 170}},
                                        Look("CLAIM", settings.primaryColor, 72, "button_primary", nullptr, true));
 
   auto& window = AddWindow<SpinningSlotWindow>(root, settings);
@@ -282,12 +287,18 @@ BuiltShop BuildShop(GameObject& overlay, ArtLibrary& art, const WindowSettings& 
   BuiltShop built;
   built.window = &BuildShopWindow(overlay, art, settings, gold);
   engine::Text* nameLabel = nullptr;
-  built.slot = &BuildSlotWindow(overlay, art, settings, nameLabel);
+  engine::Image* landingPicture = nullptr;
+  built.slot = &BuildSlotWindow(overlay, art, settings, nameLabel, landingPicture);
   built.unlocks = &BuildLooks(overlay.scene(), art, settings.shop);
   engine::Ref<engine::Text> name = nameLabel;
+  engine::Ref<engine::Image> landing = landingPicture;
   engine::Ref<ShopUnlocks> unlocks = built.unlocks;
   built.unlocks->OnUnlocked.Add(name.Get(), [name, unlocks](int id) {
     if (name && unlocks) name->text = unlocks->LookName(id);
+  });
+  // The reel lands on the look won.
+  built.unlocks->OnUnlockStarted.Add(landing.Get(), [landing, unlocks](int id) {
+    if (landing && unlocks && unlocks->Find(id)) landing->sprite = unlocks->Find(id)->Image();
   });
   return built;
 }
@@ -311,7 +322,8 @@ void DressShopLayout(CompletedWindow& window, ArtLibrary& art) {
   engine::Scene::BuildScope scope(window.scene());
   GameObject& group = window.itemGroup->gameObject();
   AddPicture(group, "Question", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), art.GetSprite("question"), Color::white());
-  AddLabel(group, "Hint", {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -20}, {700, 70}}, "NEW LOOKS IN THE SHOP", 48,
+  // Above the picture: below it stand the shop and next buttons.
+  AddLabel(group, "Hint", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 16}, {700, 60}}, "NEW LOOKS IN THE SHOP", 44,
            Color(0.16f, 0.17f, 0.32f, 1));
 }
 

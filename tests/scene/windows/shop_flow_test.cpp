@@ -7,6 +7,7 @@
 #include "art/characters.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "save/kovo.h"
 #include "scene/windows/looks_wearer.h"
@@ -72,6 +73,10 @@ TEST(ShopFlow, AnUnlockPaysSpinsToALookNotOwnedRevealsItAndKeepsItWornAcrossARes
     EXPECT_FALSE(s.slot().claimButton->gameObject().ActiveSelf()) << "no claim while it spins";
     ASSERT_TRUE(s.game.h.StepUntil([&] { return s.slot().claimButton->gameObject().ActiveSelf(); }, 200));
     EXPECT_EQ(s.slot().itemImage->sprite, s.unlocks().Find(won)->Image()) << "the look won, shown";
+    auto* landing = s.slot().scrollRect->content->transform().Find("Landing");
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(landing->gameObject().GetComponent<engine::Image>()->sprite, s.unlocks().Find(won)->Image())
+        << "the reel stopped on it";
     EXPECT_EQ(s.worn->Worn(), won) << "worn at once";
 
     s.game.Tap(*s.slot().claimButton);
