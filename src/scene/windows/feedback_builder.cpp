@@ -217,6 +217,8 @@ BuiltFeedback BuildFeedback(engine::Scene& scene, GameObject& overlay, const Bui
   if (windows.hud) {
     GameObject& hud = windows.hud->gameObject();
     built.tower = &AddTowerProgress(hud, art);
+    // The HUD's own bar is the tower's.
+    windows.hud->progressBar = built.tower->bar;
     built.praise = &AddPraise(hud, art, settings);
     built.tower->praise = built.praise;
     built.leaderboard = &BuildLeaderboard(hud, art, settings.leaderboard);

@@ -27,7 +27,8 @@ struct LeaderboardSettings {
   std::string playerName = "YOU";
   engine::Vector2 rowSize{320, 66};
   // From the parent's top right corner to the list's.
-  engine::Vector2 position{-36, -190};
+  // Below the gold counter and clear of the HUD's bonus caption beside it.
+  engine::Vector2 position{-36, -305};
 };
 
 // A row: its background, name and share.

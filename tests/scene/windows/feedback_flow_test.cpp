@@ -9,12 +9,15 @@
 
 #include "audio/music_player.h"
 #include "audio/track.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "input/input_controller.h"
 #include "scene/windows/feedback_builder.h"
 #include "scene/windows/music_builder.h"
 #include "tests/support/game_loop_fixture.h"
 #include "ui/canvas_particles.h"
 #include "ui/drag_hint.h"
+#include "ui/hud.h"
 #include "ui/leaderboard.h"
 #include "ui/payment_scores.h"
 #include "ui/praise_texts.h"
@@ -99,6 +102,8 @@ TEST(FeedbackFlow, TheTowersBarAndAPraiseWordFollowItsLevelUps) {
   ASSERT_NE(tower.WatchedTower(), nullptr);
   EXPECT_EQ(tower.WatchedTower()->id, "home");
   EXPECT_FLOAT_EQ(haulhold::TowerProgress::Progress(*tower.WatchedTower()), 0.5f) << "one of two steps done";
+  ASSERT_EQ(f.game.windows.hud->ProgressBar(), tower.bar.Get()) << "the HUD's bar";
+  EXPECT_NEAR(tower.bar->fill->rectTransform().AnchorMax().x, 0.5f, 1e-4f);
   EXPECT_FALSE(f.feedback.praise->isPraiseTextAnimationPlaying);
   f.Pay("shed", 3);  // a building's level-up is no tower's: no praise
   EXPECT_FALSE(f.feedback.praise->isPraiseTextAnimationPlaying);
@@ -106,6 +111,8 @@ TEST(FeedbackFlow, TheTowersBarAndAPraiseWordFollowItsLevelUps) {
   EXPECT_TRUE(f.feedback.praise->isPraiseTextAnimationPlaying);
   EXPECT_FALSE(f.feedback.praise->praiseText->text.empty());
   EXPECT_FLOAT_EQ(haulhold::TowerProgress::Progress(*tower.WatchedTower()), 1);
+  f.game.h.Step(10);
+  EXPECT_NEAR(tower.bar->fill->rectTransform().AnchorMax().x, 1, 1e-4f) << "filled up, animated";
 }
 
 TEST(FeedbackFlow, EachItemPaidIntoTheTeamsBuildingsFloatsAPlusOne) {

@@ -8,11 +8,14 @@
 #include "art/art_library.h"
 #include "art/looks.h"
 #include "engine/render/gl/scene_renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/hyper_casual_button.h"
 #include "ui/leaderboard.h"
+#include "ui/praise_texts.h"
 #include "ui/drag_hint.h"
 #include "game/buildings/currency_controller.h"
 #include "game/characters/character.h"
@@ -177,7 +180,21 @@ TEST_F(Screens, ALevelInPlayShowsTheLeaderboardTheTowersBarAndTheHint) {
     EXPECT_GT(CountIn(p, b, White), Area(b) / 40) << "its name and share in white";
   }
   EXPECT_TRUE(feedback.hint->IsShown()) << "level 1, not yet dragged";
-  Shot("level_hud_later_540x960", 240);
+  // A bonus level's caption and a praise word over the level, with the leaderboard.
+  windows.hud->SetBonus();
+  feedback.praise->ShowPraiseText();
+  engine::gl::Pixels later = Shot("level_hud_bonus_540x960", 30);
+  // The caption's letters (its rectangle is wider) and the rows do not meet.
+  const engine::Text& bonus = *windows.hud->levelText;
+  const float scale = engine::Canvas::Of(bonus.gameObject())->ScaleFactor();
+  const engine::Rect c = bonus.rectTransform().ScreenRect();
+  const float letters = bonus.PreferredWidth() * scale;
+  const float right = c.x + c.width / 2 + letters / 2, bottom = c.y;
+  for (const auto& row : board.items) {
+    if (!row->gameObject().ActiveSelf()) continue;
+    const engine::Rect r = row->bg->rectTransform().ScreenRect();
+    EXPECT_TRUE(right <= r.x || r.y + r.height <= bottom) << row->Name() << ": the bonus caption runs into it";
+  }
 }
 
 TEST_F(Screens, TheCompletedWindowsShopLayoutAndTheMenusWayIntoTheShop) {
