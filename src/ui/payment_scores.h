@@ -20,7 +20,8 @@ class PaymentScores : public engine::Component {
  public:
   // Units above the building's price tag.
   float height = 1.2f;
-  engine::Color color = engine::Color::white();
+  // Warm and saturated: it reads on the grass, the team's disc and a white lot alike.
+  engine::Color color{1, 0.58f, 0.1f, 1};
   // Labels shown so far.
   int Shown() const { return shown_; }
 

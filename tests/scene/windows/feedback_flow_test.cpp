@@ -147,36 +147,35 @@ TEST(FeedbackFlow, AClaimedRewardsCoinsFlyToTheGoldCounter) {
 }
 
 TEST(FeedbackFlow, TheFirstLevelShowsTheDragHintUntilTheFirstDrag) {
-  FeedbackGame f;
-  haulhold::DragHint& hint = *f.feedback.hint;
-  f.game.h.Step(2);
-  EXPECT_FALSE(hint.IsShown()) << "not on the main menu";
-  f.game.levels->StartLevel();
-  f.game.UntilOpen(*f.game.windows.hud);
-  EXPECT_TRUE(hint.IsShown());
-  EXPECT_TRUE(hint.group->ActiveSelf());
-  // A touch alone is no drag; a drag across the ground is.
-  f.game.h.TouchDown({540, 700});
-  f.game.h.Step(3);
-  EXPECT_TRUE(hint.IsShown());
-  for (int x = 560; x <= 640; x += 20) {
-    f.game.h.TouchMove({static_cast<float>(x), 700});
+  {
+    FeedbackGame f;
+    haulhold::DragHint& hint = *f.feedback.hint;
+    f.game.h.Step(2);
+    EXPECT_FALSE(hint.IsShown()) << "not on the main menu";
+    f.game.levels->StartLevel();
+    f.game.UntilOpen(*f.game.windows.hud);
+    EXPECT_TRUE(hint.IsShown());
+    EXPECT_TRUE(hint.group->ActiveSelf());
+    // A touch alone is no drag; a drag across the ground is.
+    f.game.h.TouchDown({540, 700});
+    f.game.h.Step(3);
+    EXPECT_TRUE(hint.IsShown());
+    for (int x = 560; x <= 640; x += 20) {
+      f.game.h.TouchMove({static_cast<float>(x), 700});
+      f.game.h.Step();
+    }
+    f.game.h.TouchUp({640, 700});
     f.game.h.Step();
+    EXPECT_TRUE(hint.Dragged());
+    EXPECT_FALSE(hint.group->ActiveSelf());
   }
-  f.game.h.TouchUp({640, 700});
-  f.game.h.Step();
-  EXPECT_TRUE(hint.Dragged());
-  EXPECT_FALSE(hint.group->ActiveSelf());
-  // Not on the second level.
-  f.game.levels->CompleteLevel();
-  f.game.UntilOpen(*f.game.windows.completed);
-  f.game.Tap(*f.game.windows.completed->claimButton);
-  f.game.UntilOpen(*f.game.windows.mainMenu, 400);
+  // Not on the second level. (One scene at a time: the first is gone.)
   FeedbackGame second;
   second.game.levels->CurrentLevel = 2;
   second.game.levels->StartLevel();
   second.game.h.Step(3);
   EXPECT_FALSE(second.feedback.hint->IsShown());
+  EXPECT_FALSE(second.feedback.hint->group->ActiveSelf());
 }
 
 TEST(FeedbackFlow, TheSoundSwitchSilencesTheMusicAtOnceAndBringsItBack) {

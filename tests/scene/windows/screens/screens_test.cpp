@@ -7,6 +7,8 @@
 
 #include "art/art_library.h"
 #include "art/looks.h"
+#include "camera/camera_controller.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/scene_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -16,6 +18,8 @@
 #include "ui/hyper_casual_button.h"
 #include "ui/leaderboard.h"
 #include "ui/praise_texts.h"
+#include "ui/payment_scores.h"
+#include "ui/score_text.h"
 #include "ui/drag_hint.h"
 #include "game/buildings/currency_controller.h"
 #include "game/characters/character.h"
@@ -52,7 +56,7 @@ class Screens : public WindowTest {
  protected:
   // A level of the shipped game in play, with the overlay, every window and the
   // feedback, as the game builds them.
-  void Build(Size size) {
+  void Build(Size size, haulhold::WindowSettings settings = {}) {
     ASSERT_NO_FATAL_FAILURE(Open(size.width, size.height));
     auto game = haulhold::LoadGameData(hh_test::Assets());
     ASSERT_TRUE(game) << game.error.Line();
@@ -64,7 +68,7 @@ class Screens : public WindowTest {
     auto& art = haulhold::ArtLibrary::Of(scene());
     auto* view = scene().FindObjectOfType<haulhold::CurrencyViewController>();
     haulhold::Overlay overlay = haulhold::BuildOverlay(scene(), art, {});
-    windows = haulhold::BuildWindows(*overlay.windows, art, {}, view);
+    windows = haulhold::BuildWindows(*overlay.windows, art, settings, view);
     feedback = haulhold::BuildFeedback(scene(), *overlay.windows, windows, art, {}, view);
     // Not yet published: the scene starts with its first frame.
     player = scene().FindObjectOfType<haulhold::PlayerController>()->Player();
@@ -130,7 +134,10 @@ TEST_F(Screens, TheShopListsItsLooksOnItsPanelWithTheUnlockButton) {
 TEST_F(Screens, TheSlotSpinsBehindItsBlurAndRevealsTheLookInItsGlow) {
   for (Size size : kSizes) {
     SCOPED_TRACE(size.Name());
-    ASSERT_NO_FATAL_FAILURE(Build(size));
+    // A short spin: the pictures are the same, the run is quicker.
+    haulhold::WindowSettings quick;
+    quick.shop.spinTime = 1;
+    ASSERT_NO_FATAL_FAILURE(Build(size, quick));
     Frame();
     haulhold::SpinningSlotWindow& slot = *windows.slot;
     slot.SetSpin();
@@ -164,7 +171,7 @@ TEST_F(Screens, ALevelInPlayShowsTheLeaderboardTheTowersBarAndTheHint) {
   Frame();
   // This scene's main menu opened over the level as it started.
   windows.hud->OpenNow();
-  engine::gl::Pixels p = Shot("level_hud_540x960", 60);
+  engine::gl::Pixels p = Shot("level_hud_540x960", 40);
   ASSERT_TRUE(windows.hud->IsOpen());
   haulhold::Leaderboard& board = *feedback.leaderboard->leaderboard;
   ASSERT_GE(board.items.size(), 2u);
@@ -180,6 +187,17 @@ TEST_F(Screens, ALevelInPlayShowsTheLeaderboardTheTowersBarAndTheHint) {
     EXPECT_GT(CountIn(p, b, White), Area(b) / 40) << "its name and share in white";
   }
   EXPECT_TRUE(feedback.hint->IsShown()) << "level 1, not yet dragged";
+  // A "+1" floating up over the player, where an item is paid.
+  const engine::Vector3 over = player->transform().Position() + engine::Vector3{0, 2.6f, 0};
+  ASSERT_NE(feedback.scores->Spawn(over, 1, feedback.payments->color), nullptr);
+  engine::gl::Pixels score = Shot("score_text_540x960", 8);
+  auto* camera = haulhold::CameraController::GameCamera();
+  ASSERT_NE(camera, nullptr);
+  const engine::Vector3 at = camera->WorldToScreenPoint(over);
+  const int sx = static_cast<int>(at.x), sy = scene().screen().height - static_cast<int>(at.y);
+  EXPECT_GT(Count(score, sx - 60, sy - 90, sx + 60, sy + 20, [](Rgb c) { return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90; }),
+            60)
+      << "the orange +1 rising from " << sx << ", " << sy;
   // A bonus level's caption and a praise word over the level, with the leaderboard.
   windows.hud->SetBonus();
   feedback.praise->ShowPraiseText();
