@@ -1,14 +1,19 @@
 # Haulhold — the two commands players and developers need:
 #   make play    build and start the game
 #   make test    build and run every test, optimised and under the sanitizers
-# More: make check (optimised suite only), make bench, make fuzz, make clean.
+#   make web     build the browser's page into build/web/site (make web-serve serves it)
+# More: make check (optimised suite only), make web-check (the browser's tests), make bench,
+# make fuzz, make clean.
 
 JOBS ?= $(shell nproc)
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS)
 FUZZ_SECONDS ?= 60
 GAME := build/release/app/haulhold
+WEB_SITE := build/web/site
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
 
-.PHONY: all deps play test check asan bench fuzz clean release-build asan-build
+.PHONY: all deps play test check asan bench fuzz clean release-build asan-build web web-serve web-check
 
 all: release-build
 
@@ -20,6 +25,9 @@ build/release/CMakeCache.txt: | deps
 
 build/asan/CMakeCache.txt: | deps
 	cmake --preset asan >/dev/null
+
+build/web/CMakeCache.txt: | deps
+	cmake --preset web >/dev/null
 
 release-build: deps build/release/CMakeCache.txt
 	cmake --build --preset release -j $(JOBS)
@@ -36,7 +44,19 @@ check: release-build
 asan: asan-build
 	ctest --preset asan $(CTEST_FLAGS)
 
-test: check asan
+test: check asan web-check
+
+web: deps build/web/CMakeCache.txt
+	cmake --build --preset web -j $(JOBS) --target haulhold_web
+	@echo "make web: the page is in $(WEB_SITE)/ (make web-serve serves it)"
+
+web-serve: web
+	node web/serve.mjs $(WEB_SITE) --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The page in headless Chromium and the engine's core tests under node.
+web-check: deps build/web/CMakeCache.txt
+	cmake --build --preset web -j $(JOBS)
+	ctest --preset web $(CTEST_FLAGS)
 
 bench: release-build
 	@scripts/bench build/release/bench

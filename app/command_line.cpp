@@ -102,8 +102,11 @@ std::string Usage() {
          "  --assets DIR      read game.json and levels/ from DIR (default: the source tree's assets/)\n"
          "  --seed N          seed the game's random draws with N (0 to 2^64-1)\n"
          "  --headless        run without a window or sound\n"
-         "  --autoplay        the game plays itself (without a display, it always does)\n"
-         "  --sandbox         the sandbox scene (the same as --scene sandbox; the default for now)\n"
+         "  --autoplay        the game plays itself, the windows too (without a display, it\n"
+         "                    always does)\n"
+         "  --levels N        play N levels, each through its result windows, and stop at the\n"
+         "                    next one's main menu; one line per level and a summary\n"
+         "  --sandbox         the sandbox scene (the same as --scene sandbox)\n"
          "  --frames N        stop after N frames (N >= 1) and print a summary\n"
          "  --size WxH        the window's size in pixels (default 540x960)\n"
          "  --fullscreen      start in fullscreen (F11 switches)\n"
@@ -204,6 +207,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.frames = frames;
+    } else if (arg == "--levels") {
+      if (!takeValue(arg)) return r;
+      int levels = 0;
+      if (!ParseNumber(value, levels) || levels < 1 || levels > 1000000) {
+        r.error = "--levels expects a whole number from 1 to 1000000, not '" + std::string(value) + "'";
+        return r;
+      }
+      o.playLevels = levels;
     } else if (arg == "--fullscreen") {
       if (!noValue(arg)) return r;
       o.fullscreen = true;

@@ -37,6 +37,7 @@ struct Options {
   std::optional<std::filesystem::path> assetsDir;  // --assets; else the source tree's assets/
   std::optional<uint64_t> seed;
   int frames = -1;  // -1: run until the game ends
+  int playLevels = 0;  // --levels N: play N levels, then stop at the next one's main menu (0: not asked)
   int width = 540, height = 960;  // the window
   bool fullscreen = false;
   std::optional<std::filesystem::path> screenshot;  // after the last frame, a PNG here; then exit

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/balance_command.h"
 #include "app/command_line.h"
 #include "app/frame_report.h"
 #include "app/levels_command.h"
@@ -15,6 +17,7 @@
 #include "app/startup_report.h"
 #include "app/scenes/scene_catalog.h"
 #include "art/art_library.h"
+#include "scene/game_session.h"
 #include "scene/level_scene.h"
 #include "scene/sandbox_runner.h"
 #include "engine/core/format.h"
@@ -49,12 +52,15 @@ bool BuildScene(engine::Scene& scene, const Options& options) {
                  haulhold::scenes::List().c_str());
     return false;
   }
-  haulhold::scenes::SceneRequest request{argument, options.autoplay, haulhold::app::AssetsFolder(options)};
+  haulhold::scenes::SceneRequest request{argument, options.autoplay, haulhold::app::AssetsFolder(options),
+                                         options.playLevels};
   std::string error;
   if (entry->build(scene, request, error)) return true;
   std::fprintf(stderr, "haulhold: --scene %s: %s\n", choice.c_str(), error.c_str());
   return false;
 }
+
+bool IsGame(const Options& options) { return options.scene.empty() || options.scene == "game"; }
 
 bool ReportsStartup(const Options& options) { return options.stats || options.verbose; }
 
@@ -72,6 +78,31 @@ void LapSceneBuild(haulhold::app::StartupReport& startup, engine::Scene& scene) 
 const haulhold::LevelSession* Session() { return haulhold::LevelSession::Instance(); }
 bool LevelOver() { return Session() && Session()->Finished().has_value(); }
 
+// The game: its levels as they are left, one line each, and when the asked-for run is over.
+const haulhold::GameSession* Game() { return haulhold::GameSession::Instance(); }
+
+struct LevelLines {
+  size_t printed = 0;
+  void PrintNew() {
+    if (!Game()) return;
+    const auto& played = Game()->Played();
+    for (; printed < played.size(); ++printed) {
+      std::printf("%s\n", haulhold::GameSession::Line(played[printed]).c_str());
+      std::fflush(stdout);
+    }
+  }
+};
+
+// A game played by the autopilot that has stopped moving on: one line, and the run ends.
+bool ReportStuck(const Options& options) {
+  if (!Game() || !options.autoplay) return false;
+  std::string waiting = Game()->Stuck();
+  if (waiting.empty()) return false;
+  std::fprintf(stderr, "haulhold: stuck: %.0f minutes of game time waiting for %s; stopping after %zu of %d levels.\n",
+               Game()->stuckAfter / 60, waiting.c_str(), Game()->Played().size(), Game()->levelsToPlay);
+  return true;
+}
+
 void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
   std::string line = engine::Format("Ran {0} frames ({1:F} s of game time) in {2:F3} s; {3} objects.", frames,
                                     scene.time().time, seconds, scene.ObjectCount());
@@ -79,6 +110,8 @@ void PrintSummary(int frames, const engine::Scene& scene, double seconds) {
     line += engine::Format(" The character stacked {0} items.", runner->Picked());
   std::printf("%s\n", line.c_str());
   if (LevelOver()) std::printf("%s\n", Session()->ResultLine().c_str());
+  if (Game() && (!Game()->Played().empty() || Game()->levelsToPlay > 0))
+    std::printf("%s\n", Game()->Summary().c_str());
 }
 
 int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
@@ -95,17 +128,35 @@ int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
   if (auto fonts = engine::FontFamily::LoadDejaVuSans(); fonts.IsLoaded())
     driver.scene().Module<engine::UiModule>().SetTextMeasurer(std::make_shared<engine::FontTextMeasurer>(fonts));
   startup.Lap("fonts");
-  if (!BuildScene(driver.scene(), options)) return 2;
+  // The game played by itself plays one level unless told how many.
+  const bool playsLevels = IsGame(options) && options.autoplay;
+  Options asked = options;
+  if (playsLevels && asked.playLevels == 0) asked.playLevels = 1;
+  if (!BuildScene(driver.scene(), asked)) return 2;
   LapSceneBuild(startup, driver.scene());
-  // A level runs to its end (twenty minutes of game time at most); other scenes ten seconds.
+  // A level runs to its end (twenty minutes of game time at most), the game played by
+  // itself until its levels are played (or it is stuck); other scenes, and the game's
+  // main menu with nobody to tap it, ten seconds.
   const bool untilTheEnd = options.frames <= 0;
-  int frames = untilTheEnd ? 60 * 60 * 20 : options.frames;
-  engine::Log::Info(engine::Format("Headless: at most {0} frames; SIGINT or SIGTERM ends the run.", frames));
+  int frames = !untilTheEnd  ? options.frames
+               : playsLevels ? std::numeric_limits<int>::max()
+               : IsGame(options) ? 600
+                                 : 60 * 60 * 20;
+  if (playsLevels && untilTheEnd)
+    engine::Log::Info(engine::Format("Headless: {0} level{1} to play, each given 20 minutes of game time; SIGINT or "
+                                     "SIGTERM ends the run.",
+                                     asked.playLevels, asked.playLevels == 1 ? "" : "s"));
+  else
+    engine::Log::Info(engine::Format("Headless: at most {0} frames; SIGINT or SIGTERM ends the run.", frames));
   haulhold::app::FrameReport report;
+  LevelLines lines;
+  bool stuck = false;
   auto begin = std::chrono::steady_clock::now();
   int run = 0;
   for (int i = 0; i < frames && !stopRequested && !LevelOver(); ++i, ++run) {
-    if (untilTheEnd && i >= 600 && !Session()) break;
+    if (untilTheEnd && i >= 600 && !Session() && !playsLevels) break;
+    if (playsLevels && Game() && Game()->Done()) break;
+    if ((stuck = ReportStuck(options))) break;
     auto stepBegin = std::chrono::steady_clock::now();
     driver.Step();
     if (i == 0) startup.Lap("first frame");
@@ -119,10 +170,17 @@ int RunHeadless(const Options& options, haulhold::app::StartupReport& startup) {
       report.Add(line, false);
     }
     if (i == 0 && ReportsStartup(options)) startup.Print();
+    lines.PrintNew();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   if (options.stats) report.PrintSummary(false);
   PrintSummary(run, driver.scene(), seconds);
+  if (stuck) return 1;
+  if (playsLevels && Game() && !Game()->Done() && !stopRequested) {
+    std::fprintf(stderr, "haulhold: stopped after %d frames with %zu of %d levels played.\n", run,
+                 Game()->Played().size(), Game()->levelsToPlay);
+    return 1;
+  }
   return 0;
 }
 
@@ -180,6 +238,7 @@ int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
   LapSceneBuild(startup, driver->scene());
 
   haulhold::app::FrameReport report;
+  bool stuck = false;
   auto begin = std::chrono::steady_clock::now();
   if (options.screenshot) {
     int frames = std::max(options.frames, 1);
@@ -195,12 +254,20 @@ int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
                 options.screenshot->string().c_str());
   } else {
     double overAt = -1;
+    LevelLines lines;
     driver->Run(options.frames, [&](const engine::sdl::FrameTiming& t) {
       bool first = driver->FramesRun() == 1;
       if (first) LapFirstFrame(startup, t);
       if (first && ReportsStartup(options)) startup.Print();
-      // A level's end shows for two seconds, then the window closes.
-      if (LevelOver() && overAt < 0) overAt = driver->scene().time().realtimeSinceStartup;
+      lines.PrintNew();
+      if (ReportStuck(options)) {
+        stuck = true;
+        driver->RequestQuit();
+      }
+      // A level's end (or the last of the levels asked for) shows for two seconds, then
+      // the window closes.
+      const bool over = LevelOver() || (Game() && Game()->Done());
+      if (over && overAt < 0) overAt = driver->scene().time().realtimeSinceStartup;
       if (overAt >= 0 && driver->scene().time().realtimeSinceStartup - overAt > 2) driver->RequestQuit();
       if (!options.stats) return;
       haulhold::app::FrameLine line;
@@ -219,7 +286,7 @@ int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   PrintSummary(driver->FramesRun(), driver->scene(), seconds);
-  return 0;
+  return stuck ? 1 : 0;
 }
 
 }  // namespace
@@ -227,6 +294,7 @@ int RunWindow(const Options& options, haulhold::app::StartupReport& startup) {
 int main(int argc, char** argv) {
   haulhold::app::StartupReport startup;
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "balance") return haulhold::app::RunBalanceCommand({args.begin() + 1, args.end()});
   haulhold::app::ParseResult parsed = haulhold::app::ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "haulhold: %s\n\n%s", parsed.error.c_str(), haulhold::app::Usage().c_str());

@@ -1,5 +1,6 @@
 // The art's start-up cost. BM_Sprite is one picture of the distance-field sprite maker;
 // BM_MenuOfSprites all thirteen, a menu's worth (goal: a few milliseconds).
+// BM_WindowPicture is one picture of the windows' (interface_sprites.h).
 // BM_ArtLibrary_Open is a fresh library as a scene first asks for it; BM_ArtLibrary_All
 // makes every asset it has; BM_SandboxBuild builds the sandbox scene (its art included)
 // and runs its first frame headless, the game's start without the process.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "art/art_library.h"
+#include "art/interface_sprites.h"
 #include "art/sounds.h"
 #include "art/sprites.h"
 #include "engine/platform/headless/driver.h"
@@ -36,6 +38,34 @@ const std::vector<std::pair<const char*, Make>>& Pictures() {
       {"panel", haulhold::MakePanelSprite},  {"puff", haulhold::MakePuffSprite},
       {"shadow", haulhold::MakeShadowSprite}};
   return all;
+}
+
+std::shared_ptr<const engine::Sprite> ToggleOn() { return haulhold::MakeToggleSprite(true); }
+std::shared_ptr<const engine::Sprite> SoundOn() { return haulhold::MakeSoundIconSprite(true); }
+std::shared_ptr<const engine::Sprite> VibrationOn() { return haulhold::MakeVibrationIconSprite(true); }
+std::shared_ptr<const engine::Sprite> Star() { return haulhold::MakeStarSprite(true); }
+std::shared_ptr<const engine::Sprite> ChestClosed() { return haulhold::MakeChestSprite(false); }
+
+const std::vector<std::pair<const char*, Make>>& WindowPictures() {
+  static const std::vector<std::pair<const char*, Make>> all = {
+      {"window_panel", haulhold::MakeWindowPanelSprite},
+      {"ribbon", haulhold::MakeRibbonSprite},
+      {"button_primary", haulhold::MakePrimaryButtonSprite},
+      {"button_close", haulhold::MakeCloseButtonSprite},
+      {"toggle_on", ToggleOn},
+      {"icon_sound_on", SoundOn},
+      {"icon_vibration_on", VibrationOn},
+      {"star", Star},
+      {"chest_closed", ChestClosed},
+      {"hand_tap", haulhold::MakeTapHandSprite},
+      {"coin_pile", haulhold::MakeCoinPileSprite}};
+  return all;
+}
+
+void BM_WindowPicture(benchmark::State& state) {
+  const auto& [name, make] = WindowPictures()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(name);
+  for (auto _ : state) benchmark::DoNotOptimize(make());
 }
 
 void BM_Sprite(benchmark::State& state) {
@@ -88,6 +118,7 @@ void BM_SandboxBuild(benchmark::State& state) {
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(BM_Sprite)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_WindowPicture)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_MenuOfSprites)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_ArtLibrary_Open)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_ArtLibrary_All)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);

@@ -41,7 +41,7 @@ const haulhold::GameData& Game() {
 haulhold::LevelData Stress(int items) {
   haulhold::LevelData level;
   level.name = "stress";
-  level.island = {160, 160, 20, 0, 1};
+  level.island = {160, 160, 20, 0, 1, {}, {}};
   level.spawn = {{0, -6}, 0};
   const float ring = 55;
   for (int team = 0; team < 8; ++team) {
@@ -165,7 +165,7 @@ void BM_SpawnLevel(benchmark::State& state) {
   state.SetLabel(level.name);
 }
 
-BENCHMARK(BM_ShippedLevelFrame)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShippedLevelFrame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StressFrame)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpawnLevel)->Arg(0)->Arg(1)->Arg(2)->Arg(-1)->Unit(benchmark::kMillisecond)->Iterations(8);
 

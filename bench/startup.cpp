@@ -9,8 +9,9 @@
 // The window runs need a display (xvfb-run -a does); without one they are skipped. The
 // "no_shader_cache" run keeps Mesa from its on-disk cache of compiled shaders, which is
 // what a machine's very first start meets. Goals: headless <= 50 ms, window <= 300 ms.
-// BM_Start_Headless_Level is the default scene, a level, whose first frame also builds
-// its navigation mesh.
+// BM_Start_Headless_Game and BM_Start_Window_Game are the default scene, the game, to
+// the main menu's first frame (the save pulled, the first level spawned with its
+// navigation mesh, every window built); BM_Start_Headless_Level one level on its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -103,6 +104,13 @@ void BM_Start_Headless(benchmark::State& state) { Measure(state, {"--headless", 
 
 void BM_Start_Headless_Level(benchmark::State& state) { Measure(state, {"--headless", "--scene", "level"}, {}); }
 
+void BM_Start_Headless_Game(benchmark::State& state) { Measure(state, {"--headless"}, {}); }
+
+void BM_Start_Window_Game(benchmark::State& state) {
+  if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run -a)");
+  Measure(state, {}, {"SDL_AUDIODRIVER=dummy"});
+}
+
 void BM_Start_Window(benchmark::State& state) {
   if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run -a)");
   Measure(state, {"--scene", "sandbox"}, {"SDL_AUDIODRIVER=dummy"});
@@ -119,6 +127,16 @@ double Least(const std::vector<double>& v) { return *std::min_element(v.begin(),
 
 BENCHMARK(BM_Start_Headless)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_Start_Headless_Level)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_Start_Headless_Game)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Least);
+BENCHMARK(BM_Start_Window_Game)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)

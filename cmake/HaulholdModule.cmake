@@ -27,6 +27,14 @@ function(hh_test)
   endif()
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock hh_warnings)
+  if(EMSCRIPTEN)
+    # One test per binary, run by node (its fetch would stand in for the file system's).
+    # The browser's C library has the C locale only, so tests of the user's locale stay out.
+    add_test(NAME ${T_NAME}.UnderNode
+             COMMAND ${HH_NODE} --no-experimental-fetch $<TARGET_FILE:${T_NAME}> --gtest_filter=-*UsersLocale*)
+    set_tests_properties(${T_NAME}.UnderNode PROPERTIES ENVIRONMENT "HH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    return()
+  endif()
   # XDG_DATA_HOME points into the build folder so that a test that forgets its own
   # temporary data folder can never touch the player's real saves.
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST

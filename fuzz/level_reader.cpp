@@ -15,12 +15,13 @@ void Require(bool promise) {
 
 void CheckAccepted(const haulhold::LevelData& level) {
   Require(!level.buildings.empty());
-  Require(haulhold::IsOnGround(level.island, level.spawn.position));
+  Require(haulhold::IsOnGround(level, level.spawn.position));
   for (const auto& b : level.buildings) {
-    Require(!b.fractions.empty() && !b.levels.empty() && haulhold::IsOnGround(level.island, b.position));
+    Require(!b.fractions.empty() && !b.levels.empty() && haulhold::IsOnGround(level, b.position));
     Require(!b.isOpenOnStart || b.levels.size() >= 2);
     if (b.IsTower()) Require(b.towerLevels.size() == b.levels.size() && b.areaScale > 0);
   }
+  for (const auto& bridge : level.bridges) Require(bridge.width >= 2 && bridge.Length() >= 2);
   for (const auto& bot : level.bots) {
     const haulhold::BuildingData* tower = level.FindBuilding(bot.tower);
     Require(tower != nullptr && tower->IsTower() && bot.stoppingDistance < 0.1f && bot.backpack.Slots() >= 5);

@@ -15,6 +15,14 @@ bool ParseCount(std::string_view text, int& count) {
 
 std::vector<SceneEntry> MakeCatalog() {
   std::vector<SceneEntry> c;
+  c.push_back({"game", "the game: the main menu, the levels, their result windows, the chests (the default)",
+               [](engine::Scene& scene, const SceneRequest& request, std::string& error) {
+                 if (!request.argument.empty()) {
+                   error = "the game takes no argument";
+                   return false;
+                 }
+                 return BuildGame(scene, request, error);
+               }});
   c.push_back({"level", "one level template played to its end (level:NAME; level:list names them)", BuildLevel});
   c.push_back({"sandbox", "the island, a character to steer that stacks the items it runs over (sandbox:N items, 200)",
                [](engine::Scene& scene, const SceneRequest& request, std::string& error) {

@@ -15,11 +15,13 @@ class Scene;
 namespace haulhold::scenes {
 
 // What a scene is built with: the text after the colon, whether it plays itself where
-// it can, and where the game's data files are.
+// it can, where the game's data files are, and how many levels the game's run is for
+// (0: no end).
 struct SceneRequest {
   std::string_view argument;
   bool autoplay = false;
   std::filesystem::path assets;
+  int levels = 0;
 };
 
 struct SceneEntry {
@@ -30,14 +32,15 @@ struct SceneEntry {
 };
 
 const std::vector<SceneEntry>& Catalog();
-// The scene the game runs when none is chosen: the first starting level, until the
-// game loop takes over.
-inline constexpr std::string_view kDefaultScene = "level";
+// The scene the game runs when none is chosen: the game itself.
+inline constexpr std::string_view kDefaultScene = "game";
 // The entry named by `choice` ("items" or "items:20000"), with what follows the colon.
 const SceneEntry* Find(std::string_view choice, std::string_view& argument);
 // One line per scene, for `--scene list`.
 std::string List();
 
+// The whole game from the data in `request.assets`.
+bool BuildGame(engine::Scene& scene, const SceneRequest& request, std::string& error);
 void BuildGallery(engine::Scene& scene);
 void BuildItems(engine::Scene& scene, int count);
 // `level:NAME` plays one template; `level` alone the catalogue's first; `level:list`

@@ -7,7 +7,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device tests listen through; the browser's OpenAL has none.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define HH_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +61,9 @@ struct OpenAlBackend::State {
   ALCcontext* context = nullptr;
   bool loopback = false;
   std::string deviceName;
+#ifdef HH_AL_LOOPBACK
   LPALCRENDERSAMPLESSOFT render = nullptr;
+#endif
   std::unordered_map<const AudioClip*, Buffer> buffers;
   std::unordered_map<VoiceId, Voice> voices;
   std::vector<ALuint> idle;
@@ -155,6 +161,9 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const OpenAlOptions& options,
   std::vector<ALCint> attributes;
 
   if (options.loopback) {
+#ifndef HH_AL_LOOPBACK
+    return fail("this OpenAL has no loopback device (ALC_SOFT_loopback)");
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
       return fail("this OpenAL has no loopback device (ALC_SOFT_loopback)");
     auto openLoopback =
@@ -174,6 +183,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const OpenAlOptions& options,
     attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                   ALC_FREQUENCY, options.frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
     state->loopback = true;
+#endif
   } else {
     {
       // The sound libraries print their own complaints about a missing device; the
@@ -227,7 +237,9 @@ std::vector<float> OpenAlBackend::RenderSamples(int frames) {
   if (frames <= 0) return {};
   std::vector<float> out(static_cast<size_t>(frames) * 2);
   state_->MakeCurrent();
+#ifdef HH_AL_LOOPBACK
   state_->render(state_->device, out.data(), frames);
+#endif
   return out;
 }
 

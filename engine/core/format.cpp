@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/float_chars.h"
+
 namespace engine {
 namespace detail {
 
@@ -19,8 +21,8 @@ std::string Shortest(double v, bool isSingle) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   char buf[64];
-  std::to_chars_result r = isSingle ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                                    : std::to_chars(buf, buf + sizeof buf, v);
+  std::to_chars_result r = isSingle ? ToChars(buf, buf + sizeof buf, static_cast<float>(v))
+                                    : ToChars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 
@@ -32,7 +34,7 @@ std::string FormatFloat(double v, bool isSingle, std::string_view style) {
     // to_chars, unlike printf, ignores the C locale; it rounds the exact binary value
     // (ties to even), as printf does in the C locale.
     char buf[512];
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, DecimalsOf(style, 2));
+    std::to_chars_result r = ToCharsFixed(buf, buf + sizeof buf, v, DecimalsOf(style, 2));
     return std::string(buf, r.ptr);
   }
   return Shortest(v, isSingle);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "engine/core/float_chars.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/storage/storage_module.h"
@@ -70,7 +71,7 @@ void Analytics::Append(Json report) {
   const float realtime = scene().time().realtimeSinceStartup;
   const std::string realtimeText = ToInvariant(realtime);
   double value = realtime;
-  std::from_chars(realtimeText.data(), realtimeText.data() + realtimeText.size(), value);
+  FromChars(realtimeText.data(), realtimeText.data() + realtimeText.size(), value);
   report["realtime"] = value;
   Storage& storage = scene().Module<Storage>();
   const std::filesystem::path file = *storage.Folder().File("analytics.jsonl");

@@ -236,12 +236,16 @@ bool MoveAside(const std::filesystem::path& link, std::filesystem::path* movedTo
   const std::string base = file.string() + ".corrupt-" + stamp;
   for (int n = 0; n < 1000; ++n) {
     std::filesystem::path target = n == 0 ? base : base + "-" + std::to_string(n);
+#ifdef RENAME_NOREPLACE
     // RENAME_NOREPLACE makes "unused" hold even if two processes race for the name.
     if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
       if (movedTo != nullptr) *movedTo = target;
       return true;
     }
     int err = errno;
+#else
+    int err = ENOSYS;  // the browser's file system: one process, no race
+#endif
     if (err == EEXIST) continue;
     if (err == EINVAL || err == ENOSYS) {
       // The file system cannot do that: check, then rename (a race here is harmless).

@@ -27,7 +27,7 @@ float SmoothStep01(float t) {
 
 // A shadow of `shape` fading out over `blur` pixels across its edge.
 void SoftShadow(SdfCanvas& c, const SdfShape& shape, float blur, float alpha) {
-  c.Soft([&](Vector2 p) { return alpha * SmoothStep01(0.5f - shape(p) / blur); }, Color(0, 0, 0, 1));
+  c.Soft([shape, blur, alpha](Vector2 p) { return alpha * SmoothStep01(0.5f - shape(p) / blur); }, Color(0, 0, 0, 1));
 }
 
 // A face over a darker lip of the same shape below it, the two ringed by a dark rim.

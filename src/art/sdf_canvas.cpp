@@ -125,10 +125,32 @@ SdfShape Subtract(SdfShape a, SdfShape b) {
 
 }  // namespace sdf
 
-SdfCanvas::SdfCanvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width * height), Color(1, 1, 1, 0)) {}
+// The pixels themselves, painted when a picture is first read.
+class SdfRaster {
+ public:
+  SdfRaster(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width * height), Color(1, 1, 1, 0)) {}
 
-void SdfCanvas::Lay(int x, int y, Color c, float coverage) {
+  void Fill(const SdfShape& shape, Color color);
+  void Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint);
+  void Soft(const std::function<float(Vector2)>& coverage, Color color);
+  // The picture with its clear pixels bled (on the raster itself, which changes nothing
+  // for later fills: a clear pixel's colour does not show through).
+  std::vector<engine::Color32> Pixels();
+
+ private:
+  void Lay(int x, int y, Color c, float coverage);
+  // The square block of `size` pixels at (x, y), clipped to the picture.
+  template <class Paint>
+  void FillBlock(const SdfShape& shape, const Paint& paint, int x, int y, int size);
+  template <class Paint>
+  void FillAll(const SdfShape& shape, const Paint& paint);
+
+  int width_, height_;
+  std::vector<Color> pixels_;  // straight alpha
+};
+
+void SdfRaster::Lay(int x, int y, Color c, float coverage) {
   float a = c.a * coverage;
   if (a <= 0) return;
   Color& d = pixels_[static_cast<size_t>(y * width_ + x)];
@@ -141,20 +163,20 @@ void SdfCanvas::Lay(int x, int y, Color c, float coverage) {
   d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
 }
 
-void SdfCanvas::Fill(const SdfShape& shape, Color color) {
+void SdfRaster::Fill(const SdfShape& shape, Color color) {
   FillAll(shape, [color](Vector2) { return color; });
 }
 
-void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) { FillAll(shape, paint); }
+void SdfRaster::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) { FillAll(shape, paint); }
 
 template <class Paint>
-void SdfCanvas::FillAll(const SdfShape& shape, const Paint& paint) {
+void SdfRaster::FillAll(const SdfShape& shape, const Paint& paint) {
   for (int y = 0; y < height_; y += kFirstBlock)
     for (int x = 0; x < width_; x += kFirstBlock) FillBlock(shape, paint, x, y, kFirstBlock);
 }
 
 template <class Paint>
-void SdfCanvas::FillBlock(const SdfShape& shape, const Paint& paint, int x0, int y0, int size) {
+void SdfRaster::FillBlock(const SdfShape& shape, const Paint& paint, int x0, int y0, int size) {
   int x1 = std::min(x0 + size, width_), y1 = std::min(y0 + size, height_);
   if (size > 1) {
     // Every pixel's middle lies within `reach` of the block's middle.
@@ -178,7 +200,7 @@ void SdfCanvas::FillBlock(const SdfShape& shape, const Paint& paint, int x0, int
   if (c > 0) Lay(x0, y0, paint(p), c);
 }
 
-void SdfCanvas::Soft(const std::function<float(Vector2)>& coverage, Color color) {
+void SdfRaster::Soft(const std::function<float(Vector2)>& coverage, Color color) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       Vector2 p = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -187,7 +209,7 @@ void SdfCanvas::Soft(const std::function<float(Vector2)>& coverage, Color color)
     }
 }
 
-std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) {
+std::vector<engine::Color32> SdfRaster::Pixels() {
   std::vector<Color>& bled = pixels_;
   const size_t count = bled.size();
   std::vector<uint8_t> known(count);
@@ -244,10 +266,30 @@ std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) {
   std::vector<engine::Color32> out(count);
   for (size_t i = 0; i < count; ++i)
     out[i] = i > 0 && bled[i] == bled[i - 1] ? out[i - 1] : engine::Color32::FromColor(bled[i]);
-  auto texture = std::make_shared<engine::Texture2D>();
-  texture->SetName(std::move(name));
-  texture->SetPixels(width_, height_, std::move(out));
-  return texture;
+  return out;
+}
+
+SdfCanvas::SdfCanvas(int width, int height) : width_(width), height_(height) {}
+
+void SdfCanvas::Fill(const SdfShape& shape, Color color) {
+  drawn_.push_back([shape, color](SdfRaster& r) { r.Fill(shape, color); });
+}
+
+void SdfCanvas::Fill(const SdfShape& shape, const std::function<Color(Vector2)>& paint) {
+  drawn_.push_back([shape, paint](SdfRaster& r) { r.Fill(shape, paint); });
+}
+
+void SdfCanvas::Soft(const std::function<float(Vector2)>& coverage, Color color) {
+  drawn_.push_back([coverage, color](SdfRaster& r) { r.Soft(coverage, color); });
+}
+
+std::shared_ptr<engine::Texture2D> SdfCanvas::ToTexture(std::string name) {
+  return engine::Texture2D::CreateDeferred(std::move(name), width_, height_,
+                                           [drawn = drawn_, width = width_, height = height_] {
+                                             SdfRaster raster(width, height);
+                                             for (const auto& draw : drawn) draw(raster);
+                                             return raster.Pixels();
+                                           });
 }
 
 std::shared_ptr<const engine::Sprite> SdfCanvas::ToSprite(std::string name, float pixelsPerUnit,

@@ -44,6 +44,12 @@ SdfShape Intersect(SdfShape a, SdfShape b);
 SdfShape Subtract(SdfShape a, SdfShape b);
 }  // namespace sdf
 
+class SdfRaster;
+
+// Records what is drawn on it; the pictures it gives are painted from that record the
+// first time their pixels are read (a texture made deferred), so a picture that is
+// never drawn on a screen costs only its recipe. The shapes, paints and coverages are
+// kept until then: they must hold what they use (capture by value, never by reference).
 class SdfCanvas {
  public:
   SdfCanvas(int width, int height);
@@ -60,10 +66,8 @@ class SdfCanvas {
   // Asks every pixel.
   void Soft(const std::function<float(engine::Vector2 p)>& coverage, engine::Color color);
 
-  // The picture as a texture. Clear pixels take the colour of their painted
-  // neighbours, so filtering at the edges never pulls in black; they take it on the
-  // canvas itself, which changes nothing for later fills (a clear pixel's colour does
-  // not show through) nor for a second texture.
+  // The picture drawn so far as a texture. Clear pixels take the colour of their painted
+  // neighbours, so filtering at the edges never pulls in black.
   std::shared_ptr<engine::Texture2D> ToTexture(std::string name);
   // A sprite of the whole picture, its texture under the same name; `border` in pixels
   // (left, bottom, right, top) for sliced images.
@@ -71,15 +75,8 @@ class SdfCanvas {
                                                  engine::Vector4 border = {});
 
  private:
-  void Lay(int x, int y, engine::Color c, float coverage);
-  // The square block of `size` pixels at (x, y), clipped to the picture.
-  template <class Paint>
-  void FillBlock(const SdfShape& shape, const Paint& paint, int x, int y, int size);
-  template <class Paint>
-  void FillAll(const SdfShape& shape, const Paint& paint);
-
   int width_, height_;
-  std::vector<engine::Color> pixels_;  // straight alpha
+  std::vector<std::function<void(SdfRaster&)>> drawn_;
 };
 
 }  // namespace haulhold

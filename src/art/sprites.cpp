@@ -143,7 +143,7 @@ std::shared_ptr<const Sprite> MakePuffSprite() {
   const Vector2 lobes[] = {{26, 30}, {38, 34}, {32, 42}};
   const float radii[] = {16, 15, 12};
   c.Soft(
-      [&](Vector2 p) {
+      [lobes, radii](Vector2 p) {
         float d = 1e9f;
         for (int i = 0; i < 3; ++i) d = std::min(d, (p - lobes[i]).magnitude() - radii[i]);
         float t = engine::Mathf::Clamp01(0.5f - d / 12);

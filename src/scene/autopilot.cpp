@@ -28,6 +28,7 @@
 #include "input/input_joy_stick.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
+#include "scene/autopilot_hand.h"
 #include "scene/level_data.h"
 
 namespace haulhold {
@@ -41,7 +42,8 @@ constexpr int kFinger = 0;
 constexpr float kArrived = 0.4f;        // a path corner this near counts as passed
 constexpr float kStuckSeconds = 1.2f;   // no progress this long: step aside
 constexpr float kDetourSeconds = 0.8f;
-constexpr float kFingerRoam = 0.25f;    // of the screen's height, before the finger is put down afresh
+constexpr float kFingerRoam = 0.25f;
+constexpr float kKeepTarget = 2;        // units an item it runs for counts as nearer    // of the screen's height, before the finger is put down afresh
 
 float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -79,14 +81,14 @@ Vector2 Autopilot::Anchor() const {
 }
 
 void Autopilot::Press(Vector2 at) {
-  scene().Module<engine::Input>().TouchDown(kFinger, at);
+  AutopilotHand::Of(*this).TouchDown(kFinger, at);
   fingerDown_ = true;
   finger_ = centre_ = at;
 }
 
 void Autopilot::Lift() {
   if (!fingerDown_) return;
-  scene().Module<engine::Input>().TouchUp(kFinger, finger_);
+  AutopilotHand::Of(*this).TouchUp(kFinger, finger_);
   fingerDown_ = false;
 }
 
@@ -94,10 +96,20 @@ void Autopilot::Update() {
   PlayerController* controller = PlayerController::Inctance();
   LevelController* flow = LevelController::Instance();
   Character* player = controller ? controller->Player() : nullptr;
-  if (!player || !flow || !flow->IsOnLevel) {
+  // A window's tap ends in the frame after its press, whatever the press started.
+  if (tapping_) {
     Lift();
+    tapping_ = false;
+    nextDecision_ = time().time + reactionTime;
     return;
   }
+  if (!player || !flow || !flow->IsOnLevel) {
+    Lift();
+    PlayWindows();
+    return;
+  }
+  // A press or lift still on its way: the screen does not show what it did yet.
+  if (AutopilotHand::Of(*this).Busy()) return;
   // Paying: hands off until the last item has left the backpack.
   if (player->ResourcesModule().IsPaying()) return;
 
@@ -200,7 +212,10 @@ void Autopilot::Choose(Character& player) {
       Pickable* p = t->gameObject().GetComponent<Pickable>();
       if (!p || p->IsPicked() || !t->gameObject().ActiveInHierarchy() || !FractionsUtility::IsInFraction(*p, player))
         continue;
-      float d = Flat(t->Position(), here);
+      if (!AutopilotHand::Of(*this).Knows(*p, t->Position())) continue;
+      // What it already runs for, it keeps, unless another is clearly nearer: its
+      // touches land late, and it would swing between two forever.
+      float d = Flat(t->Position(), here) - (p == item_.Get() ? kKeepTarget : 0.0f);
       if (d < bestAny) bestAny = d, nearestAny = p;
       if (stillWanted[static_cast<size_t>(p->Type())] > 0 && d < bestWanted) bestWanted = d, nearestWanted = p;
     }
@@ -241,12 +256,13 @@ void Autopilot::Choose(Character& player) {
 }
 
 void Autopilot::Steer(Character& player, Vector3 to) {
-  const Vector3 here = player.transform().Position();
+  const Vector3 here = AutopilotHand::Of(*this).Ahead(player);
+  const Vector3 at = player.transform().Position();
   const double now = time().time;
 
   // Stuck against something: a short step aside, then on again.
-  if (Flat(here, lastPosition_) > 0.3f) {
-    lastPosition_ = here;
+  if (Flat(at, lastPosition_) > 0.3f) {
+    lastPosition_ = at;
     lastProgress_ = now;
   } else if (now - lastProgress_ > kStuckSeconds && !detour_) {
     float angle = random().Range(0.0f, 360.0f) * engine::Mathf::Deg2Rad;
@@ -289,7 +305,7 @@ void Autopilot::Steer(Character& player, Vector3 to) {
   finger_ = centre_ + Vector2{dir.x, dir.z} * radius;
   Vector2 drag = finger_ - centre_;
   if (drag.magnitude() > radius) centre_ = centre_ + drag.normalized() * (drag.magnitude() - radius);
-  scene().Module<engine::Input>().TouchMove(kFinger, finger_);
+  AutopilotHand::Of(*this).TouchMove(kFinger, finger_);
 }
 
 }  // namespace haulhold

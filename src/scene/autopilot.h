@@ -6,9 +6,17 @@
 // there to pay, and waits while the items fly. It finds its way round obstacles along
 // the navigation mesh's paths, and steps aside when it finds itself stuck.
 //
+// Between levels it plays the windows the same way, with taps at the buttons' places
+// on the screen (autopilot_windows.cpp): tap to play on the main menu, claim on the
+// completed window (or whatever button its layout shows), open and claim the chest,
+// next on the game-over window, close on the settings window. It taps a button once
+// its window is fully shown and the button can be pressed, `reactionTime` after it
+// saw it so; the finger goes down in one frame and up in the next.
+//
 // The touches it makes in a frame reach the game at the next frame's input, as a
 // backend's would. It thinks again every `reactionTime` seconds and steers every frame.
 #include <optional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -31,6 +39,11 @@ class Autopilot : public engine::Component {
   void Update() override;
 
  private:
+  // Between levels: taps the button the open window wants, if any.
+  void PlayWindows();
+  // The one button to tap now, with what it is for the debug line.
+  const engine::Component* WantedButton(std::string& what) const;
+
   // Decides, and says what when that changes (a debug line).
   void Decide(Character& player);
   void Choose(Character& player);
@@ -47,6 +60,11 @@ class Autopilot : public engine::Component {
   engine::Ref<Building> building_;
   engine::Vector3 wanderTo_;
   double nextDecision_ = 0;
+
+  // A window's button, pressed this frame and released in the next.
+  bool tapping_ = false;
+  engine::Ref<engine::Component> seen_;
+  double seenAt_ = 0;
 
   bool fingerDown_ = false;
   engine::Vector2 finger_, centre_;

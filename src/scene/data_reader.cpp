@@ -303,6 +303,32 @@ std::optional<int> ReadChoice(Reader& r, const Json& v, const std::string& point
   return std::nullopt;
 }
 
+std::optional<engine::Color> ReadColor(Reader& r, const Json& v, const std::string& pointer, bool alpha) {
+  if (!r.Ok()) return std::nullopt;
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    int bytes[4] = {0, 0, 0, 255};
+    const size_t channels = s.size() == 9 && alpha ? 4 : 3;
+    bool ok = s.size() == 1 + 2 * channels && s[0] == '#';
+    for (size_t i = 0; ok && i < channels; ++i) {
+      int high = hex(s[1 + 2 * i]), low = hex(s[2 + 2 * i]);
+      ok = high >= 0 && low >= 0;
+      bytes[i] = high * 16 + low;
+    }
+    if (ok)
+      return engine::Color::FromBytes(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
+                                      static_cast<uint8_t>(bytes[2]), static_cast<uint8_t>(bytes[3]));
+  }
+  r.Expected(pointer, alpha ? "a colour \"#rrggbb\" or \"#rrggbbaa\"" : "a colour \"#rrggbb\"", v);
+  return std::nullopt;
+}
+
 const Json* ReadArray(Reader& r, const Json& v, const std::string& pointer, std::string_view what) {
   if (!r.Ok()) return nullptr;
   if (v.is_array()) return &v;

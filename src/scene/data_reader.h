@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "scene/level_data.h"
 
@@ -88,6 +89,8 @@ std::optional<bool> ReadBool(Reader& r, const Json& v, const std::string& pointe
 std::optional<std::string> ReadText(Reader& r, const Json& v, const std::string& pointer, std::string_view what);
 std::optional<GroundPoint> ReadPoint(Reader& r, const Json& v, const std::string& pointer);
 std::optional<engine::Vector3> ReadSize(Reader& r, const Json& v, const std::string& pointer);
+// "#rrggbb", or with `alpha` also "#rrggbbaa".
+std::optional<engine::Color> ReadColor(Reader& r, const Json& v, const std::string& pointer, bool alpha = false);
 // The position of the value among `names`.
 std::optional<int> ReadChoice(Reader& r, const Json& v, const std::string& pointer,
                               const std::vector<std::string_view>& names, std::string_view what);

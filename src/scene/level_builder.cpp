@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/art_library.h"
 #include "art/buildings.h"
 #include "art/characters.h"
+#include "art/ground_pieces.h"
 #include "art/island.h"
 #include "art/look_parts.h"
 #include "art/price_tag_look.h"
@@ -50,6 +54,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 constexpr float kWallHeight = 3;
+constexpr float kSlabHeight = 1;
 constexpr float kWallThickness = 1;
 constexpr int kCornerSegments = 6;
 // Buildings stand on a solid block a little smaller than their lot.
@@ -172,46 +177,175 @@ engine::PrefabRef LevelBuilder::PackPrefab(const std::vector<PackItemData>& item
   });
 }
 
-void LevelBuilder::AddIsland(GameObject& root, const IslandData& data) const {
-  GameObject& island = Child(root, "Island");
+namespace {
+
+// A straight stretch of wall, its centre line on the ground.
+struct Segment {
+  Vector3 a, b;
+};
+
+// The stretch of a-b (0 to 1) that crosses the bridge's deck, if any.
+std::optional<std::pair<float, float>> Crossing(const Segment& s, const BridgeData& bridge) {
+  const float length = bridge.Length();
+  if (length <= 0) return std::nullopt;
+  const Vector3 from = OnGround(bridge.from);
+  const Vector3 along = (OnGround(bridge.to) - from) / length;
+  const Vector3 across{along.z, 0, -along.x};
+  // Each bound is linear along the segment: clip [0, 1] by each in turn.
+  float t0 = 0, t1 = 1;
+  auto clip = [&](Vector3 axis, float low, float high) {
+    float start = Vector3::Dot(s.a - from, axis), rate = Vector3::Dot(s.b - s.a, axis);
+    if (std::abs(rate) < 1e-6f) {
+      if (start < low || start > high) t1 = -1;
+      return;
+    }
+    float ta = (low - start) / rate, tb = (high - start) / rate;
+    t0 = std::max(t0, std::min(ta, tb));
+    t1 = std::min(t1, std::max(ta, tb));
+  };
+  clip(along, 0, length);
+  clip(across, -bridge.width / 2, bridge.width / 2);
+  if (t1 <= t0) return std::nullopt;
+  return std::pair{t0, t1};
+}
+
+// The pieces of `s` that no bridge crosses.
+std::vector<Segment> OpenFor(const Segment& s, const std::vector<BridgeData>& bridges) {
+  std::vector<Segment> pieces{s};
+  for (const BridgeData& bridge : bridges) {
+    std::vector<Segment> kept;
+    for (const Segment& piece : pieces) {
+      auto cut = Crossing(piece, bridge);
+      if (!cut) {
+        kept.push_back(piece);
+        continue;
+      }
+      Vector3 d = piece.b - piece.a;
+      if (cut->first > 0) kept.push_back({piece.a, piece.a + d * cut->first});
+      if (cut->second < 1) kept.push_back({piece.a + d * cut->second, piece.b});
+    }
+    pieces = std::move(kept);
+  }
+  return pieces;
+}
+
+// The centre line of the walls round an island, `grow` beyond its grass: its four sides
+// and the chords of its corners.
+std::vector<Segment> ShoreLine(const IslandData& island, float grow) {
+  const float w = island.width / 2, d = island.depth / 2, r = island.cornerRadius;
+  const Vector3 c = OnGround(island.center);
+  std::vector<Segment> line = {
+      {c + Vector3{-(w - r), 0, d + grow}, c + Vector3{w - r, 0, d + grow}},
+      {c + Vector3{-(w - r), 0, -d - grow}, c + Vector3{w - r, 0, -d - grow}},
+      {c + Vector3{w + grow, 0, -(d - r)}, c + Vector3{w + grow, 0, d - r}},
+      {c + Vector3{-w - grow, 0, -(d - r)}, c + Vector3{-w - grow, 0, d - r}},
+  };
+  const float step = 90.0f / kCornerSegments;
+  struct Corner {
+    float x, z, from;
+  } corners[] = {{w - r, d - r, 0}, {-(w - r), d - r, 90}, {-(w - r), -(d - r), 180}, {w - r, -(d - r), 270}};
+  for (const Corner& k : corners) {
+    for (int i = 0; i < kCornerSegments; ++i) {
+      auto at = [&](int n) {
+        float a = (k.from + step * static_cast<float>(n)) * engine::Mathf::Deg2Rad;
+        return c + Vector3{k.x + std::cos(a) * (r + grow), 0, k.z + std::sin(a) * (r + grow)};
+      };
+      line.push_back({at(i), at(i + 1)});
+    }
+  }
+  return line;
+}
+
+std::vector<Segment> CircleLine(GroundPoint center, float radius) {
+  constexpr int kSegments = 24;
+  std::vector<Segment> line;
+  for (int i = 0; i < kSegments; ++i) {
+    auto at = [&](int n) {
+      float a = 2 * engine::Mathf::PI * static_cast<float>(n) / kSegments;
+      return OnGround(center) + Vector3{std::cos(a) * radius, 0, std::sin(a) * radius};
+    };
+    line.push_back({at(i), at(i + 1)});
+  }
+  return line;
+}
+
+// A solid box standing on the ground along `s` (in level space) under `parent`, which
+// stands at `origin`; a little longer than the stretch, so neighbours meet.
+void AddWall(GameObject& parent, Vector3 origin, const Segment& s, float height) {
+  Vector3 d = s.b - s.a;
+  float length = d.magnitude();
+  if (length < 0.05f) return;
+  GameObject& o = Child(parent, "Wall", (s.a + s.b) * 0.5f - origin);
+  o.SetLayer(kObstacleLayer);
+  o.transform().SetLocalRotation(Yaw(std::atan2(-d.z, d.x) * engine::Mathf::Rad2Deg));
+  o.AddComponent<engine::BoxCollider>(Vector3{length + 0.2f, height, kWallThickness}, Vector3{0, height / 2, 0});
+}
+
+}  // namespace
+
+void LevelBuilder::AddIsland(GameObject& root, const IslandData& data, const std::vector<BridgeData>& bridges,
+                             const char* name, bool withWater) const {
+  const Vector3 origin = OnGround(data.center);
+  GameObject& island = Child(root, name, origin);
   IslandShape shape;
   shape.width = data.width;
   shape.depth = data.depth;
   shape.cornerRadius = data.cornerRadius;
-  AddIslandLook(island, art_, shape, data.decorations, data.seed);
+  IslandLook look = AddIslandLook(island, art_, shape, data.decorations, data.seed);
+  // One sea is enough, and what stands on the shore must not block a bridge's head.
+  if (!withWater && look.water) look.water->gameObject().SetActive(false);
+  if (engine::Transform* dressing = island.transform().Find("Decorations"))
+    for (engine::Transform* piece : dressing->Children()) {
+      Vector3 p = piece->Position();
+      for (const BridgeData& bridge : bridges) {
+        BridgeData wide = bridge;
+        wide.width += 3;
+        if (IsOnBridge(wide, {p.x, p.z})) piece->gameObject().SetActive(false);
+      }
+    }
   // The walkable ground is the grass's box; walls along the grass's edge, corners
-  // included, keep everyone on it.
+  // included, keep everyone on it, open where a bridge lands.
   GameObject& ground = Child(island, "Ground", {0, -0.5f, 0});
   ground.SetLayer(kGroundLayer);
   ground.AddComponent<engine::BoxCollider>(Vector3{data.width, 1, data.depth});
-
   GameObject& shore = Child(island, "Shore");
-  auto wall = [&](Vector3 at, float yaw, float length) {
-    GameObject& o = Child(shore, "Wall", at);
-    o.SetLayer(kObstacleLayer);
-    o.transform().SetLocalRotation(Yaw(yaw));
-    o.AddComponent<engine::BoxCollider>(Vector3{length, kWallHeight, kWallThickness}, Vector3{0, kWallHeight / 2, 0});
-  };
-  const float w = data.width / 2, d = data.depth / 2, r = data.cornerRadius, t = kWallThickness / 2;
-  wall({0, 0, d + t}, 0, data.width - 2 * r);
-  wall({0, 0, -d - t}, 0, data.width - 2 * r);
-  wall({w + t, 0, 0}, 90, data.depth - 2 * r);
-  wall({-w - t, 0, 0}, 90, data.depth - 2 * r);
-  // Each rounded corner: short walls tangent to its arc.
-  const float step = 90.0f / kCornerSegments;
-  const float length = 2 * (r + t) * std::tan(step / 2 * engine::Mathf::Deg2Rad) + 0.2f;
-  struct Corner {
-    float x, z, from;
-  } corners[] = {{w - r, d - r, 0}, {-(w - r), d - r, 90}, {-(w - r), -(d - r), 180}, {w - r, -(d - r), 270}};
-  for (const Corner& c : corners) {
-    for (int i = 0; i < kCornerSegments; ++i) {
-      float a = (c.from + step * (static_cast<float>(i) + 0.5f)) * engine::Mathf::Deg2Rad;
-      Vector3 normal{std::cos(a), 0, std::sin(a)};
-      Vector3 at = Vector3{c.x, 0, c.z} + normal * (r + t);
-      // The wall runs along the tangent: its +x is perpendicular to the normal.
-      float yaw = 90 - (c.from + step * (static_cast<float>(i) + 0.5f));
-      wall(at, yaw, length);
+  for (const Segment& s : ShoreLine(data, kWallThickness / 2))
+    for (const Segment& piece : OpenFor(s, bridges)) AddWall(shore, origin, piece, kWallHeight);
+
+  // A lake: its look, walls just inside its edge, and a slab over its middle so the
+  // navigation keeps no walled-off ground there. The slab is lower than a walker: the
+  // mesh sees surfaces, and under a taller box's top there would be room to stand.
+  for (const LakeData& lake : data.lakes) {
+    GameObject& o = Child(island, "Lake", OnGround(lake.center) - origin);
+    AddLakeLook(o, art_, lake.radius);
+    for (const Segment& s : CircleLine(lake.center, lake.radius - kWallThickness / 2))
+      AddWall(o, OnGround(lake.center), s, kWallHeight);
+    const float side = (lake.radius - kWallThickness) * std::sqrt(2.0f);
+    if (side > 0.5f) {
+      GameObject& block = Child(o, "Water");
+      block.SetLayer(kObstacleLayer);
+      block.AddComponent<engine::BoxCollider>(Vector3{side, kSlabHeight, side}, Vector3{0, kSlabHeight / 2, 0});
     }
+  }
+}
+
+void LevelBuilder::AddBridge(GameObject& parent, const BridgeData& data) const {
+  const Vector3 from = OnGround(data.from), to = OnGround(data.to);
+  const float length = data.Length();
+  GameObject& o = Child(parent, "Bridge", from);
+  // Its +z runs from one end to the other.
+  o.transform().SetLocalRotation(Yaw(std::atan2(to.x - from.x, to.z - from.z) * engine::Mathf::Rad2Deg));
+  AddBridgeLook(o, art_, length, data.width);
+  // The deck is ground (rails included, as the islands' boxes reach under their walls);
+  // the rails keep walkers on it.
+  GameObject& deck = Child(o, "Ground", {0, -0.5f, length / 2});
+  deck.SetLayer(kGroundLayer);
+  deck.AddComponent<engine::BoxCollider>(Vector3{data.width + 2 * kWallThickness, 1, length});
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& rail = Child(o, "Rail", {side * (data.width + kWallThickness) / 2, 0, length / 2});
+    rail.SetLayer(kObstacleLayer);
+    rail.AddComponent<engine::BoxCollider>(Vector3{kWallThickness, kWallHeight, length},
+                                           Vector3{0, kWallHeight / 2, 0});
   }
 }
 
@@ -304,6 +438,9 @@ void LevelBuilder::AddBot(GameObject& root, const BotData& data, Level& level) c
   agent.SetAcceleration(data.acceleration);
   agent.SetStoppingDistance(data.stoppingDistance);
   agent.SetRadius(0.45f);
+  // Bots of one tower meet head-on at its door; steering round each other, two could
+  // stand there for good (a few runs in a hundred). They pass through each other instead.
+  agent.SetAvoidance(engine::ObstacleAvoidanceType::None);
   o.AddComponent<engine::SphereCollider>(0.9f, Vector3{0, 0.6f, 0}).SetIsTrigger(true);
   CharacterLook look = AddCharacterLook(o, art_, data.fraction);
   Backpack& backpack = AddBackpack(o, look.backpackHolder->gameObject(), data.backpack.widthCount,
@@ -330,7 +467,13 @@ engine::PrefabRef LevelBuilder::LevelPrefab(const LevelData& data) const {
     surface.obstacleLayers = 1u << kObstacleLayer;
     auto& level = root.AddComponent<Level>();
 
-    builder.AddIsland(root, data.island);
+    builder.AddIsland(root, data.island, data.bridges, "Island", true);
+    for (size_t i = 0; i < data.moreIslands.size(); ++i)
+      builder.AddIsland(root, data.moreIslands[i], data.bridges, ("Island " + std::to_string(i + 2)).c_str(), false);
+    if (!data.bridges.empty()) {
+      GameObject& bridges = Child(root, "Bridges");
+      for (const BridgeData& bridge : data.bridges) builder.AddBridge(bridges, bridge);
+    }
     GameObject& obstacles = Child(root, "Obstacles");
     for (const ObstacleData& o : data.obstacles) builder.AddObstacle(obstacles, o);
 

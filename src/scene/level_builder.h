@@ -5,7 +5,11 @@
 // structure (game/buildings/building.h):
 //
 //   Level <name>            NavMeshSurface, Level
-//     Island                the ground (a walkable box) and its look; Shore: walls round the grass
+//     Island                at its centre: the ground (a walkable box) and its look; Shore: walls
+//                           round the grass, open where bridges land; Lake: its look, walls just
+//                           inside its edge and a block over its middle
+//     Island 2 ...          the further islands, the same way (the first one's water is the sea)
+//     Bridges/Bridge        along its +z: the deck (walkable), a rail each side, its look
 //     Obstacles/<look>      solid boxes the navigation goes round
 //     Spawn                 where the player starts, facing its +z
 //     Resources             the items: placed, scattered, and dropped by packs later
@@ -62,7 +66,9 @@ class LevelBuilder {
                         int depthCount) const;
 
  private:
-  void AddIsland(engine::GameObject& root, const IslandData& island) const;
+  void AddIsland(engine::GameObject& root, const IslandData& island, const std::vector<BridgeData>& bridges,
+                 const char* name, bool withWater) const;
+  void AddBridge(engine::GameObject& parent, const BridgeData& bridge) const;
   void AddObstacle(engine::GameObject& parent, const ObstacleData& obstacle) const;
   class Building& AddBuilding(engine::GameObject& root, const BuildingData& building) const;
   void AddBot(engine::GameObject& root, const BotData& bot, class Level& level) const;

@@ -65,19 +65,43 @@ const BuildingData* LevelData::FindBuilding(std::string_view id) const {
   return nullptr;
 }
 
+float BridgeData::Length() const { return std::hypot(to.x - from.x, to.z - from.z); }
+
 bool IsOnGround(const IslandData& island, GroundPoint point, float margin) {
   // The signed distance to a rounded rectangle: negative inside.
   float halfW = island.width / 2, halfD = island.depth / 2;
   float r = std::min(island.cornerRadius, std::min(halfW, halfD));
-  float qx = std::abs(point.x) - (halfW - r);
-  float qz = std::abs(point.z) - (halfD - r);
+  float qx = std::abs(point.x - island.center.x) - (halfW - r);
+  float qz = std::abs(point.z - island.center.z) - (halfD - r);
   float outside = std::hypot(std::max(qx, 0.0f), std::max(qz, 0.0f));
   float inside = std::min(std::max(qx, qz), 0.0f);
-  return outside + inside - r <= -margin;
+  if (outside + inside - r > -margin) return false;
+  for (const LakeData& lake : island.lakes)
+    if (std::hypot(point.x - lake.center.x, point.z - lake.center.z) < lake.radius + margin) return false;
+  return true;
+}
+
+bool IsOnBridge(const BridgeData& bridge, GroundPoint point, float margin) {
+  float length = bridge.Length();
+  if (length <= 0) return false;
+  float ax = (bridge.to.x - bridge.from.x) / length, az = (bridge.to.z - bridge.from.z) / length;
+  float dx = point.x - bridge.from.x, dz = point.z - bridge.from.z;
+  float along = dx * ax + dz * az;
+  float across = std::abs(dz * ax - dx * az);
+  return along >= 0 && along <= length && across <= bridge.width / 2 - margin;
+}
+
+bool IsOnGround(const LevelData& level, GroundPoint point, float margin) {
+  if (IsOnGround(level.island, point, margin)) return true;
+  for (const IslandData& island : level.moreIslands)
+    if (IsOnGround(island, point, margin)) return true;
+  for (const BridgeData& bridge : level.bridges)
+    if (IsOnBridge(bridge, point, margin)) return true;
+  return false;
 }
 
 bool IsFreeGround(const LevelData& level, GroundPoint point) {
-  if (!IsOnGround(level.island, point, kItemClearance)) return false;
+  if (!IsOnGround(level, point, kItemClearance)) return false;
   for (const BuildingData& b : level.buildings)
     if (InFootprint(point, b.position, b.yaw, b.triggerSize.x, b.triggerSize.z, kItemClearance)) return false;
   for (const ObstacleData& o : level.obstacles)

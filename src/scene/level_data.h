@@ -15,8 +15,18 @@
 //     "island": {                        (required) the ground: a rounded rectangle
 //       "width": 40, "depth": 60,        (required) along x and z, above 0, at most 1000
 //       "cornerRadius": 8,               (required) 0.5 to half the shorter side
+//       "center": [0, 0],                where its middle stands
+//       "lakes": [ {                     default none; water inside the island, walled off
+//         "center": [x, z],              (required) with at least 2 of ground all round it
+//         "radius": 6 } ],               (required) 1 to 500
 //       "decorations": 0,                trees and rocks along the beach, 0-1000
 //       "seed": 1 },                     places them
+//     "moreIslands": [ { ... } ],        default none; further islands, each as "island",
+//                                        apart from the others (their shores 2 or more apart)
+//     "bridges": [ {                     default none; a walkable deck with rails over the
+//       "from": [x, z], "to": [x, z],    water: (required) each end on an island's ground,
+//                                        2 to 200 apart; the shores open where it lands
+//       "width": 3 } ],                  2 to 10
 //     "spawn": {                         (required) where the player starts
 //       "position": [0, -20],            (required)
 //       "yaw": 0 },
@@ -65,10 +75,15 @@
 //         "center": [x, z],              (required)
 //         "radius": 12,                  (required) above 0
 //         "seed": 0,                     0 to 2^32 - 1
-//         "fractions": [] } ] }
+//         "fractions": [] } ] },
+//     "target": {                        what `haulhold balance` holds the template to, played
+//       "winRate": [0.6, 0.9],           by the autopilot: the share of seeds won, from-to in
+//                                        0-1; default: its catalogue list's band
+//       "seconds": [60, 180] }           game time to win: the median and the 90th percentile
+//                                        within from-to, 0-3600
 //   }
 //
-// Every position is on the ground (inside the island's rounded rectangle), a bot's
+// Every position is on the ground (on an island off its lakes, or on a bridge), a bot's
 // tower exists and shares its fraction, a tower has one `towerLevels` entry per level,
 // and every scatter rule's items all fit on free ground: the reader refuses a file
 // that breaks any of these, naming the field.
@@ -103,11 +118,33 @@ struct GroundPoint {
   bool operator==(const GroundPoint&) const = default;
 };
 
+struct LakeData {
+  GroundPoint center;
+  float radius = 0;
+  bool operator==(const LakeData&) const = default;
+};
+
 struct IslandData {
   float width = 0, depth = 0, cornerRadius = 0;
   int decorations = 0;
   uint32_t seed = 1;
+  GroundPoint center;
+  std::vector<LakeData> lakes;
   bool operator==(const IslandData&) const = default;
+};
+
+struct BridgeData {
+  GroundPoint from, to;
+  float width = 3;
+  float Length() const;
+  bool operator==(const BridgeData&) const = default;
+};
+
+// A band a template's balance is held to (see "target" above).
+struct TargetData {
+  float winRateMin = 0, winRateMax = 1;
+  float secondsMin = 0, secondsMax = 3600;
+  bool operator==(const TargetData&) const = default;
 };
 
 struct SpawnData {
@@ -202,18 +239,26 @@ struct ItemsData {
 struct LevelData {
   std::string name;  // the file's stem, "meadow" for meadow.json
   IslandData island;
+  std::vector<IslandData> moreIslands;
+  std::vector<BridgeData> bridges;
   SpawnData spawn;
   std::vector<ObstacleData> obstacles;
   std::vector<BuildingData> buildings;
   std::vector<BotData> bots;
   ItemsData items;
+  std::optional<TargetData> target;
 
   const BuildingData* FindBuilding(std::string_view id) const;
   bool operator==(const LevelData&) const = default;
 };
 
-// Inside the island's rounded rectangle, at least `margin` from its edge.
+// Inside the island's rounded rectangle and outside its lakes, at least `margin` from
+// every edge.
 bool IsOnGround(const IslandData& island, GroundPoint point, float margin = 0);
+// On a bridge's deck, at least `margin` from its rails (its ends are open).
+bool IsOnBridge(const BridgeData& bridge, GroundPoint point, float margin = 0);
+// On any island or bridge of the level.
+bool IsOnGround(const LevelData& level, GroundPoint point, float margin = 0);
 
 // Ground a scattered item may take: on the ground half a unit from the edge, and half
 // a unit clear of every building's trigger box and every obstacle's box.

@@ -1,6 +1,7 @@
 #include "scene/level_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "scene/data_reader.h"
+#include "scene/loop_settings_reader.h"
 
 namespace haulhold {
 
@@ -96,30 +98,6 @@ std::optional<std::vector<int>> ReadFractionList(Reader& r, const Json& v, const
   return fractions;
 }
 
-std::optional<engine::Color> ReadColor(Reader& r, const Json& v, const std::string& p) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
-    int bytes[3] = {};
-    bool ok = s.size() == 7 && s[0] == '#';
-    for (int i = 0; ok && i < 3; ++i) {
-      int high = hex(s[1 + 2 * i]), low = hex(s[2 + 2 * i]);
-      ok = high >= 0 && low >= 0;
-      bytes[i] = high * 16 + low;
-    }
-    if (ok)
-      return engine::Color::FromBytes(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
-                                      static_cast<uint8_t>(bytes[2]));
-  }
-  r.Expected(p, "a colour \"#rrggbb\"", v);
-  return std::nullopt;
-}
-
 template <class T, class ReadItem>
 std::vector<T> ReadList(const Fields& f, std::string_view key, bool required, std::string_view what,
                         ReadItem readItem) {
@@ -135,8 +113,17 @@ std::vector<T> ReadList(const Fields& f, std::string_view key, bool required, st
 
 // ---- the level template
 
+LakeData ReadLake(Reader& r, const Json& v, const std::string& p) {
+  Fields f(r, v, p, "a lake, an object", {"center", "radius"});
+  static constexpr Range kRadius{1, kMaxIslandSide / 2, false, false, "a number from 1 to 500"};
+  LakeData lake;
+  lake.center = Required<GroundPoint>(f, "center", "a position [x, z]", data::ReadPoint);
+  lake.radius = Required<float>(f, "radius", kRadius.text, FloatIn(kRadius));
+  return lake;
+}
+
 IslandData ReadIsland(Reader& r, const Json& v, const std::string& p) {
-  Fields f(r, v, p, "the island, an object", {"width", "depth", "cornerRadius", "decorations", "seed"});
+  Fields f(r, v, p, "an island, an object", {"width", "depth", "cornerRadius", "center", "lakes", "decorations", "seed"});
   static constexpr Range kSide{0, kMaxIslandSide, true, false, "a number above 0, at most 1000"};
   IslandData island;
   island.width = Required<float>(f, "width", kSide.text, FloatIn(kSide));
@@ -144,9 +131,57 @@ IslandData ReadIsland(Reader& r, const Json& v, const std::string& p) {
   const Range corner{0.5, std::min(island.width, island.depth) / 2.0, false, false,
                      "a number from 0.5 to half the island's shorter side"};
   island.cornerRadius = Required<float>(f, "cornerRadius", corner.text, FloatIn(corner));
+  island.center = Optional<GroundPoint>(f, "center", {}, data::ReadPoint);
+  island.lakes = ReadList<LakeData>(f, "lakes", false, "an array of lakes",
+                                    [&](const Json& item, const std::string& at) { return ReadLake(r, item, at); });
   island.decorations = Optional<int>(f, "decorations", 0, IntIn(0, kMaxCount));
   island.seed = Optional<uint32_t>(f, "seed", 1u, ReadSeed);
   return island;
+}
+
+BridgeData ReadBridge(Reader& r, const Json& v, const std::string& p) {
+  Fields f(r, v, p, "a bridge, an object", {"from", "to", "width"});
+  static constexpr Range kWidth{2, 10, false, false, "a number from 2 to 10"};
+  BridgeData bridge;
+  bridge.from = Required<GroundPoint>(f, "from", "a position [x, z]", data::ReadPoint);
+  bridge.to = Required<GroundPoint>(f, "to", "a position [x, z]", data::ReadPoint);
+  bridge.width = Optional<float>(f, "width", bridge.width, FloatIn(kWidth));
+  return bridge;
+}
+
+// A from-to pair of numbers within `range`.
+std::optional<std::pair<float, float>> ReadBand(Reader& r, const Json& v, const std::string& p, const Range& range,
+                                                std::string_view what) {
+  if (!r.Ok()) return std::nullopt;
+  if (!v.is_array() || v.size() != 2) {
+    r.Expected(p, what, v);
+    return std::nullopt;
+  }
+  auto low = data::ReadFloat(r, v[0], data::Child(p, 0), range);
+  auto high = data::ReadFloat(r, v[1], data::Child(p, 1), range);
+  if (!low || !high) return std::nullopt;
+  if (*low > *high) {
+    r.Fail(p, "expected " + std::string(what) + ", from the lower to the higher, got " + Number(*low) + " before " +
+                  Number(*high));
+    return std::nullopt;
+  }
+  return std::pair{*low, *high};
+}
+
+TargetData ReadTarget(Reader& r, const Json& v, const std::string& p) {
+  Fields f(r, v, p, "a target, an object", {"winRate", "seconds"});
+  static constexpr Range kShare{0, 1, false, false, "a share from 0 to 1"};
+  static constexpr Range kSeconds{0, 3600, false, false, "a number of seconds from 0 to 3600"};
+  TargetData target;
+  auto band = [&](std::string_view key, const Range& range, std::string_view what, float& low, float& high) {
+    auto read = [&](Reader& rr, const Json& vv, const std::string& pp) { return ReadBand(rr, vv, pp, range, what); };
+    auto pair = Required<std::pair<float, float>>(f, key, what, read);
+    low = pair.first;
+    high = pair.second;
+  };
+  band("winRate", kShare, "a band [from, to] of shares from 0 to 1", target.winRateMin, target.winRateMax);
+  band("seconds", kSeconds, "a band [from, to] of seconds from 0 to 3600", target.secondsMin, target.secondsMax);
+  return target;
 }
 
 SpawnData ReadSpawn(Reader& r, const Json& v, const std::string& p) {
@@ -336,13 +371,74 @@ ItemsData ReadItems(Reader& r, const Json& v, const std::string& p) {
   return items;
 }
 
+// An island's rounded rectangle, lakes aside.
+IslandData Outline(const IslandData& island) {
+  IslandData plain = island;
+  plain.lakes.clear();
+  return plain;
+}
+
+std::string Describe(const IslandData& island) {
+  return Number(island.width) + " by " + Number(island.depth) + " with corners of radius " +
+         Number(island.cornerRadius) + ", centred on " + Show(island.center);
+}
+
+// Islands stand apart: their shores' walls must not cross the other's ground.
+bool Apart(const IslandData& a, const IslandData& b) {
+  constexpr float kGap = 2;
+  return std::abs(a.center.x - b.center.x) >= (a.width + b.width) / 2 + kGap ||
+         std::abs(a.center.z - b.center.z) >= (a.depth + b.depth) / 2 + kGap;
+}
+
+void CheckIslands(Reader& r, const LevelData& level) {
+  std::vector<std::pair<const IslandData*, std::string>> islands = {{&level.island, "/island"}};
+  for (size_t i = 0; i < level.moreIslands.size(); ++i)
+    islands.push_back({&level.moreIslands[i], "/moreIslands/" + std::to_string(i)});
+  constexpr float kShoreAroundLake = 2;
+  for (size_t i = 0; i < islands.size() && r.Ok(); ++i) {
+    const auto& [island, at] = islands[i];
+    for (size_t j = 0; j < i && r.Ok(); ++j)
+      if (!Apart(*island, *islands[j].first))
+        r.Fail(at, "overlaps " + islands[j].second + " or comes within 2 of it; islands stand apart, joined by bridges");
+    for (size_t k = 0; k < island->lakes.size() && r.Ok(); ++k) {
+      const LakeData& lake = island->lakes[k];
+      std::string lakeAt = at + "/lakes/" + std::to_string(k);
+      if (!IsOnGround(Outline(*island), lake.center, lake.radius + kShoreAroundLake))
+        r.Fail(lakeAt, "a lake of radius " + Number(lake.radius) + " at " + Show(lake.center) +
+                           " needs 2 of ground all round it on its island (" + Describe(*island) + ")");
+      for (size_t m = 0; m < k && r.Ok(); ++m) {
+        const LakeData& other = island->lakes[m];
+        if (std::hypot(lake.center.x - other.center.x, lake.center.z - other.center.z) <
+            lake.radius + other.radius + kShoreAroundLake)
+          r.Fail(lakeAt, "comes within 2 of lake " + std::to_string(m) + "; lakes keep ground between them");
+      }
+    }
+  }
+  for (size_t i = 0; i < level.bridges.size() && r.Ok(); ++i) {
+    const BridgeData& bridge = level.bridges[i];
+    std::string at = "/bridges/" + std::to_string(i);
+    for (auto [end, key] : {std::pair{bridge.from, "/from"}, std::pair{bridge.to, "/to"}}) {
+      bool landed = false;
+      for (const auto& island : islands) landed = landed || IsOnGround(*island.first, end);
+      if (r.Ok() && !landed) r.Fail(at + key, Show(end) + " is on no island: a bridge's ends stand on ground");
+    }
+    float length = bridge.Length();
+    if (r.Ok() && (length < 2 || length > 200))
+      r.Fail(at, "expected its ends 2 to 200 apart, got " + Number(length));
+  }
+}
+
 // What the game cannot run with although every field reads well on its own.
 void CheckLevel(Reader& r, const LevelData& level) {
+  CheckIslands(r, level);
   auto onGround = [&](GroundPoint point, const std::string& pointer) {
-    if (r.Ok() && !IsOnGround(level.island, point))
-      r.Fail(pointer, Show(point) + " is not on the ground (the island is " + Number(level.island.width) + " by " +
-                          Number(level.island.depth) + " with corners of radius " + Number(level.island.cornerRadius) +
-                          ", centred on [0, 0])");
+    if (!r.Ok() || IsOnGround(level, point)) return;
+    if (level.moreIslands.empty() && level.bridges.empty() && IsOnGround(Outline(level.island), point))
+      r.Fail(pointer, Show(point) + " is in a lake of the island");
+    else if (level.moreIslands.empty() && level.bridges.empty())
+      r.Fail(pointer, Show(point) + " is not on the ground (the island is " + Describe(level.island) + ")");
+    else
+      r.Fail(pointer, Show(point) + " is not on the ground: on no island, outside their lakes, nor on a bridge");
   };
   onGround(level.spawn.position, "/spawn/position");
   for (size_t i = 0; i < level.obstacles.size(); ++i)
@@ -394,10 +490,16 @@ void CheckLevel(Reader& r, const LevelData& level) {
 }
 
 LevelData ReadLevelJson(Reader& r, const Json& root, const std::string& file) {
-  Fields f(r, root, "", "a level template, an object", {"island", "spawn", "obstacles", "buildings", "bots", "items"});
+  Fields f(r, root, "", "a level template, an object",
+           {"island", "moreIslands", "bridges", "spawn", "obstacles", "buildings", "bots", "items", "target"});
   LevelData level;
   level.name = std::filesystem::path(file).stem().string();
   if (const Json* v = f.Need("island", "the island, an object")) level.island = ReadIsland(r, *v, "/island");
+  level.moreIslands =
+      ReadList<IslandData>(f, "moreIslands", false, "an array of islands",
+                           [&](const Json& v, const std::string& at) { return ReadIsland(r, v, at); });
+  level.bridges = ReadList<BridgeData>(f, "bridges", false, "an array of bridges",
+                                       [&](const Json& v, const std::string& at) { return ReadBridge(r, v, at); });
   if (const Json* v = f.Need("spawn", "the spawn point, an object")) level.spawn = ReadSpawn(r, *v, "/spawn");
   level.obstacles =
       ReadList<ObstacleData>(f, "obstacles", false, "an array of obstacles",
@@ -409,6 +511,7 @@ LevelData ReadLevelJson(Reader& r, const Json& root, const std::string& file) {
   level.bots = ReadList<BotData>(f, "bots", false, "an array of bots",
                                  [&](const Json& v, const std::string& at) { return ReadBot(r, v, at); });
   if (const Json* v = f.Find("items")) level.items = ReadItems(r, *v, "/items");
+  if (const Json* v = f.Find("target")) level.target = ReadTarget(r, *v, "/target");
   if (r.Ok()) CheckLevel(r, level);
   return level;
 }
@@ -442,7 +545,8 @@ std::vector<PackItemData> ReadPack(Reader& r, const Fields& f, std::string_view 
 
 GameSettings ReadSettingsJson(Reader& r, const Json& root) {
   Fields f(r, root, "", "the game's settings, an object",
-           {"catalogue", "fractionColors", "player", "backpack", "flight", "resourcePacks", "items"});
+           {"catalogue", "fractionColors", "player", "backpack", "flight", "resourcePacks", "items", "flow", "rewards",
+            "windows", "stars", "slot", "praise", "sounds", "fireworks", "themes", "vibration"});
   GameSettings s;
   if (const Json* v = f.Need("catalogue", "the catalogue, an object")) {
     Fields c(r, *v, "/catalogue", "the catalogue, an object", {"starting", "random"});
@@ -458,7 +562,7 @@ GameSettings ReadSettingsJson(Reader& r, const Json& root) {
       r.Expected("/fractionColors", "eight colours \"#rrggbb\", by fraction", *v);
     } else {
       for (size_t i = 0; i < kDataFractionCount && r.Ok(); ++i)
-        s.fractionColors[i] = ReadColor(r, (*v)[i], data::Child("/fractionColors", i)).value_or(engine::Color{});
+        s.fractionColors[i] = data::ReadColor(r, (*v)[i], data::Child("/fractionColors", i)).value_or(engine::Color{});
     }
   }
   if (const Json* v = f.Find("player")) {
@@ -508,6 +612,7 @@ GameSettings ReadSettingsJson(Reader& r, const Json& root) {
           Optional<float>(t, "triggerRadius", s.items[c].triggerRadius, FloatIn(data::kPositive));
     }
   }
+  ReadLoopSettings(f, s);
   return s;
 }
 

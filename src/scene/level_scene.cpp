@@ -33,60 +33,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-LevelsGenerator& AddControllers(engine::Scene& scene, const GameSettings& settings, const LevelBuilder& builder) {
-  ArtLibrary& art = ArtLibrary::Of(scene);
-  GameObject& controllers = scene.CreateObject("Controllers");
-  auto& fractions = controllers.AddComponent<FractionsController>();
-  fractions.fractionsColors.assign(settings.fractionColors.begin(), settings.fractionColors.end());
-  fractions.fractionsMaterials = art.FractionMaterials();
-  fractions.layers = kTerritoryLayers;
-  auto& resources = controllers.AddComponent<ResourcesController>();
-  resources.resoucesPackSmallPrefab = builder.PackPrefab(settings.resourcePacks.small, "SmallPack");
-  resources.resoucesPackMediumPrefab = builder.PackPrefab(settings.resourcePacks.medium, "MediumPack");
-  resources.resoucesPackBigPrefab = builder.PackPrefab(settings.resourcePacks.big, "BigPack");
-  auto& icons = controllers.AddComponent<CurrencyViewController>();
-  for (CurrencyType type : {CurrencyType::Wood, CurrencyType::Stone, CurrencyType::Brick})
-    icons.currencySprites.push_back(art.CurrencySprite(type));
-
-  // One shared smoke puff for every building and bot.
-  GameObject& smokeObject = scene.CreateObject("Effects");
-  engine::ParticleSystem& smoke = AddSmokePuff(smokeObject, art);
-  auto& smokeEffect = smoke.gameObject().AddComponent<VisualEffect>();
-  auto& particles = controllers.AddComponent<ParticlesController>();
-  particles.smokePs = &smokeEffect;
-
-  auto& generator = controllers.AddComponent<LevelsGenerator>();
-  controllers.AddComponent<LevelController>();
-  return generator;
-}
-
-Player& AddPlayer(engine::Scene& scene, const GameSettings& settings, const LevelBuilder& builder) {
-  ArtLibrary& art = ArtLibrary::Of(scene);
-  GameObject& character = scene.CreateObject("Player");
-  character.SetLayer(kCharacterLayer);
-  character.AddComponent<engine::CharacterController>(0.45f, 1.8f, Vector3{0, 0.9f, 0});
-  CharacterLook look = AddCharacterLook(character, art, settings.player.fraction);
-  const BackpackSettings& b = settings.backpack;
-  Backpack& backpack =
-      builder.AddBackpack(character, look.backpackHolder->gameObject(), b.widthCount, b.heightCount, b.depthCount);
-  auto& player = character.AddComponent<Player>();
-  player.fractions = {static_cast<FractionType>(settings.player.fraction)};
-  player.MovementModule().speed = settings.player.speed;
-  player.MovementModule().rotate = settings.player.rotate;
-  player.MovementModule().rotationSmoothness = settings.player.rotationSmoothness;
-  player.ResourcesModule().backpack = &backpack;
-  player.ResourcesModule().unloadDuration = settings.flight.unloadDuration;
-  player.ResourcesModule().unloadInterval = settings.flight.unloadInterval;
-  player.ViewModule().animator = look.animator;
-  // What buildings' detectors look for.
-  GameObject& trigger = scene.CreateObject("Collider", &character.transform());
-  trigger.SetTag("Player");
-  trigger.SetLayer(kCharacterLayer);
-  trigger.AddComponent<engine::SphereCollider>(0.6f, Vector3{0, 0.9f, 0}).SetIsTrigger(true);
-  scene.CreateObject("PlayerController").AddComponent<PlayerController>().player = &player;
-  return player;
-}
-
 const LevelData* FindLevel(const GameData& game, const std::string& name) {
   for (const auto* list : {&game.starting, &game.random})
     for (const LevelData& level : *list)
@@ -109,7 +55,7 @@ bool BuildLevelScene(engine::Scene& scene, const GameData& game, const LevelScen
 
   LevelBuilder builder(art, game.settings);
   AddPointer(scene);
-  LevelsGenerator& generator = AddControllers(scene, game.settings, builder);
+  LevelsGenerator& generator = *AddLevelControllers(scene, game.settings, builder).generator;
   Player& player = AddPlayer(scene, game.settings, builder);
   CameraAgent& camera = AddGameCamera(scene, player.gameObject());
 

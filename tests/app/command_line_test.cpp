@@ -10,8 +10,10 @@ namespace {
 using haulhold::app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOptionInBothForms) {
-  auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=42", "--data-dir", "/tmp/x", "--verbose"});
+  auto r = ParseCommandLine(
+      {"--headless", "--frames", "120", "--seed=42", "--data-dir", "/tmp/x", "--verbose", "--levels", "12"});
   ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.playLevels, 12);
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
   EXPECT_EQ(r.options.seed, 42u);
@@ -74,6 +76,8 @@ TEST(CommandLine, BadInputNamesTheArgument) {
       {{"--stats=1"}, "--stats takes no value"},
       {{"--sandbox", "--scene", "gallery"}, "--sandbox and --scene gallery: choose one"},
       {{"--autoplay=yes"}, "--autoplay takes no value"},
+      {{"--levels", "0"}, "--levels expects a whole number from 1 to 1000000, not '0'"},
+      {{"--levels=all"}, "--levels expects a whole number from 1 to 1000000, not 'all'"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
 }
@@ -119,7 +123,7 @@ TEST(CommandLine, ReadsTheLevelsCommand) {
 TEST(CommandLine, UsageListsEveryOption) {
   std::string usage = haulhold::app::Usage();
   for (const char* flag : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--verbose", "--size",
-                           "--fullscreen", "--screenshot", "--stats", "--scene", "--autoplay", "--sandbox", "save show", "save set KEY TYPE VALUE",
+                           "--fullscreen", "--screenshot", "--stats", "--scene", "--autoplay", "--levels", "--sandbox", "save show", "save set KEY TYPE VALUE",
                            "save reset", "--assets", "levels check [FILE...]"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

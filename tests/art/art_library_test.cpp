@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "art/art_names.h"
 #include "art/island.h"
 #include "art/materials.h"
 #include "art/palette.h"
@@ -19,7 +21,13 @@
 #include "engine/render/render_world.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture2d.h"
+#include "engine/storage/storage_module.h"
+#include "engine/ui/image.h"
+#include "scene/game_scene.h"
+#include "scene/level_loader.h"
 #include "scene/sandbox.h"
+#include "tests/support/assets.h"
+#include "tests/support/temp_folder.h"
 #include "tests/art/art_scene.h"
 #include "tests/art/mesh_checks.h"
 
@@ -204,6 +212,42 @@ TEST(ArtLibrary, UnknownNamesLogOneLineAndGiveNothing) {
   ASSERT_EQ(log.Lines().size(), 5u);
   EXPECT_NE(log.Lines()[0].find("spaceship"), std::string::npos);
   EXPECT_NE(log.Lines()[4].find("8"), std::string::npos);
+}
+
+// Data files name clips and themes from these lists; a clip or theme added, renamed or
+// dropped must change them too.
+TEST(ArtLibrary, TheNamesDataFilesUseAreTheArtsOwn) {
+  art_test::ArtScene s;
+  std::vector<std::string> clips = s.art.ClipNames();
+  std::vector<std::string> listed(std::begin(haulhold::kSoundNames), std::end(haulhold::kSoundNames));
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(clips, listed);
+  std::vector<std::string> themes, listedThemes(std::begin(haulhold::kThemeNames), std::end(haulhold::kThemeNames));
+  for (const haulhold::ArtTheme& t : haulhold::ArtThemes()) themes.emplace_back(t.name);
+  EXPECT_EQ(themes, listedThemes);
+}
+
+// The windows' and the items' pictures are painted only when drawn: the whole game's
+// start and a level's play headless paint none of them.
+TEST(ArtLibrary, AHeadlessGamePaintsNoPicture) {
+  hh_test::TempFolder folder;
+  engine::headless::Driver driver;
+  driver.scene().AddModule<engine::Storage>(folder.Path());
+  auto game = haulhold::LoadGameData(hh_test::Assets());
+  ASSERT_TRUE(game) << game.error.Line();
+  std::string error;
+  ASSERT_TRUE(haulhold::BuildGameScene(driver.scene(), *game.data, {true, 1}, error)) << error;
+  for (int i = 0; i < 240; ++i) driver.Step();
+  auto& art = haulhold::ArtLibrary::Of(driver.scene());
+  EXPECT_GT(art.Made().recipes, 20);
+  int pictures = 0;
+  for (engine::Image* image : driver.scene().FindObjectsOfType<engine::Image>()) {
+    if (!image->sprite || !image->sprite->Texture()) continue;
+    SCOPED_TRACE(image->sprite->Name());
+    EXPECT_FALSE(image->sprite->Texture()->IsPainted());
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 10);
 }
 
 // ---- made on demand

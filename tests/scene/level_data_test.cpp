@@ -17,7 +17,7 @@ using haulhold::GroundPoint;
 using haulhold::IsOnGround;
 
 TEST(LevelGround, IsTheRoundedRectangle) {
-  const haulhold::IslandData island{40, 60, 8, 0, 1};
+  const haulhold::IslandData island{40, 60, 8, 0, 1, {}, {}};
   struct Case {
     GroundPoint point;
     float margin;
@@ -37,14 +37,43 @@ TEST(LevelGround, IsTheRoundedRectangle) {
   for (const Case& c : cases)
     EXPECT_EQ(IsOnGround(island, c.point, c.margin), c.on) << c.point.x << ", " << c.point.z << " margin " << c.margin;
   // A round island.
-  const haulhold::IslandData round{20, 20, 10, 0, 1};
+  const haulhold::IslandData round{20, 20, 10, 0, 1, {}, {}};
   EXPECT_TRUE(IsOnGround(round, {6.9f, 6.9f}));
   EXPECT_FALSE(IsOnGround(round, {7.2f, 7.2f}));
 }
 
+// Two islands, the first with a lake, joined by a bridge 3 wide.
+TEST(LevelGround, IsEveryIslandOffItsLakesAndEveryBridgesDeck) {
+  haulhold::LevelData level;
+  level.island = {20, 20, 4, 0, 1, {0, 0}, {{{2, 0}, 4}}};
+  level.moreIslands = {{10, 10, 5, 0, 1, {30, 0}, {}}};
+  level.bridges = {{{9, 0}, {26, 0}, 3}};
+  struct Case {
+    GroundPoint point;
+    float margin;
+    bool on;
+  } cases[] = {
+      {{-5, 0}, 0, true},      // the first island, beside its lake
+      {{2, 0}, 0, false},      // the lake's middle
+      {{5.9f, 0}, 0, false},   // just inside its shore
+      {{6.1f, 0}, 0, true},
+      {{6.3f, 0}, 0.5f, false},
+      {{30, 4}, 0, true},      // the second island, off the origin
+      {{30, 5.2f}, 0, false},
+      {{17, 0}, 0, true},      // on the deck over the water
+      {{17, 1.4f}, 0, true},
+      {{17, 1.6f}, 0, false},  // past its rail
+      {{17, 1.2f}, 0.5f, false},
+      {{17, 4}, 0, false},     // the water beside it
+      {{27, 0}, 0, true},      // where it lands
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsOnGround(level, c.point, c.margin), c.on) << c.point.x << ", " << c.point.z << " margin " << c.margin;
+}
+
 TEST(LevelGround, FreeGroundKeepsClearOfTurnedLotsAndObstacles) {
   haulhold::LevelData level;
-  level.island = {40, 40, 4, 0, 1};
+  level.island = {40, 40, 4, 0, 1, {}, {}};
   haulhold::BuildingData lot;
   lot.position = {-10, 0};
   lot.yaw = 90;  // its 6-wide trigger now runs along z

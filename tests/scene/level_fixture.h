@@ -5,7 +5,10 @@
 namespace hh_test {
 
 inline constexpr std::string_view kSmallLevel = R"({
-  "island": { "width": 40, "depth": 60, "cornerRadius": 8, "decorations": 12, "seed": 4 },
+  "island": { "width": 40, "depth": 60, "cornerRadius": 8, "decorations": 12, "seed": 4,
+              "lakes": [ { "center": [12, 20], "radius": 3 } ] },
+  "moreIslands": [ { "width": 10, "depth": 10, "cornerRadius": 5, "center": [0, 45] } ],
+  "bridges": [ { "from": [0, 29], "to": [0, 41], "width": 2.5 } ],
   "spawn": { "position": [0, -20], "yaw": 15 },
   "obstacles": [ { "look": "pine", "position": [-10, 5], "yaw": 30, "size": [1, 4, 1.5] } ],
   "buildings": [
@@ -25,7 +28,8 @@ inline constexpr std::string_view kSmallLevel = R"({
     "placed": [ { "type": "brick", "position": [3, -18], "fractions": ["Blue"] } ],
     "scatter": [ { "type": "any", "count": 20, "center": [0, 0], "radius": 10, "seed": 5, "fractions": ["Red"] },
                  { "type": "stone", "count": 6, "center": [-8, -20], "radius": 3 } ]
-  }
+  },
+  "target": { "winRate": [0.6, 0.9], "seconds": [60, 180] }
 })";
 
 }  // namespace hh_test

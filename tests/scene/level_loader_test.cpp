@@ -25,7 +25,10 @@ TEST(LevelLoader, ReadsEveryFieldOfATemplate) {
   ASSERT_TRUE(loaded) << loaded.error.Line();
   const LevelData& level = *loaded.data;
   EXPECT_EQ(level.name, "small");
-  EXPECT_EQ(level.island, (haulhold::IslandData{40, 60, 8, 12, 4}));
+  EXPECT_EQ(level.island, (haulhold::IslandData{40, 60, 8, 12, 4, {0, 0}, {{{12, 20}, 3}}}));
+  EXPECT_EQ(level.moreIslands, (std::vector<haulhold::IslandData>{{10, 10, 5, 0, 1, {0, 45}, {}}}));
+  EXPECT_EQ(level.bridges, (std::vector<haulhold::BridgeData>{{{0, 29}, {0, 41}, 2.5f}}));
+  EXPECT_EQ(level.target, (haulhold::TargetData{0.6f, 0.9f, 60, 180}));
   EXPECT_EQ(level.spawn, (haulhold::SpawnData{{0, -20}, 15}));
   ASSERT_EQ(level.obstacles.size(), 1u);
   EXPECT_EQ(level.obstacles[0],
@@ -88,6 +91,9 @@ TEST(LevelLoader, LeftOutFieldsTakeTheirDefaults) {
   const LevelData& level = *loaded.data;
   EXPECT_EQ(level.island.decorations, 0);
   EXPECT_EQ(level.island.seed, 1u);
+  EXPECT_EQ(level.island.center, (GroundPoint{0, 0}));
+  EXPECT_TRUE(level.island.lakes.empty() && level.moreIslands.empty() && level.bridges.empty());
+  EXPECT_FALSE(level.target.has_value());
   EXPECT_EQ(level.spawn.yaw, 0);
   EXPECT_TRUE(level.obstacles.empty());
   const BuildingData& house = level.buildings[0];
@@ -176,7 +182,32 @@ TEST(LevelLoader, ABadFieldIsOneErrorNamingItsPointer) {
        "unique"},
       {{"/buildings/1/position", "[100, 0]"},
        "/buildings/1/position",
-       "[100, 0] is not on the ground (the island is 40 by 60 with corners of radius 8, centred on [0, 0])"},
+       "[100, 0] is not on the ground: on no island, outside their lakes, nor on a bridge"},
+      {{"/buildings/1/position", "[12, 21]"}, "/buildings/1/position", "[12, 21] is not on the ground..."},
+      {{"/island/lakes/0/radius", "0.5"}, "/island/lakes/0/radius", "expected a number from 1 to 500, got 0.5"},
+      {{"/island/lakes/0/center", "[17, 20]"},
+       "/island/lakes/0",
+       "a lake of radius 3 at [17, 20] needs 2 of ground all round it on its island (40 by 60 with corners of "
+       "radius 8, centred on [0, 0])"},
+      {{"/island/lakes/1", R"({"center": [12, 14], "radius": 2})"},
+       "/island/lakes/1",
+       "comes within 2 of lake 0; lakes keep ground between them"},
+      {{"/moreIslands/0/center", "[0, 36]"},
+       "/moreIslands/0",
+       "overlaps /island or comes within 2 of it; islands stand apart, joined by bridges"},
+      {{"/moreIslands/0/width", "0"}, "/moreIslands/0/width", "expected a number above 0, at most 1000, got 0"},
+      {{"/bridges/0/to", "[0, 38]"}, "/bridges/0/to", "[0, 38] is on no island: a bridge's ends stand on ground"},
+      {{"/bridges/0/to", "[0, 30]"}, "/bridges/0", "expected its ends 2 to 200 apart, got 1"},
+      {{"/bridges/0/width", "1"}, "/bridges/0/width", "expected a number from 2 to 10, got 1"},
+      {{"/bridges/0/length", "12"}, "/bridges/0/length", "unknown field; the fields here are from, to, width"},
+      {{"/target/winRate", "[0.9, 0.6]"},
+       "/target/winRate",
+       "expected a band [from, to] of shares from 0 to 1, from the lower to the higher, got 0.9 before 0.6"},
+      {{"/target/winRate", "[0.5]"},
+       "/target/winRate",
+       "expected a band [from, to] of shares from 0 to 1, got an array of 1 item"},
+      {{"/target/seconds/1", "5000"}, "/target/seconds/1", "expected a number of seconds from 0 to 3600, got 5000"},
+      {{"/target/seconds", ""}, "/target/seconds", "missing; expected a band [from, to] of seconds from 0 to 3600"},
       // Inside the bounding box but off the rounded corner.
       {{"/items/placed/0/position", "[19.5, 29.5]"}, "/items/placed/0/position", "[19.5, 29.5] is not on the..."},
       {{"/bots/0/stoppingDistance", "0.1"},
@@ -210,7 +241,7 @@ TEST(LevelLoader, ABadFieldIsOneErrorNamingItsPointer) {
        "/items/scatter/1",
        "only 0 of its 6 items find free ground within the radius (off the shore, the buildings' triggers and the "
        "obstacles)"},
-      {{"/items/scatter/0/center", "[0, 40]"}, "/items/scatter/0/center", "[0, 40] is not on the ground..."},
+      {{"/items/scatter/0/center", "[10, 36]"}, "/items/scatter/0/center", "[10, 36] is not on the ground..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit.at + " = " + c.edit.value);
@@ -335,7 +366,8 @@ TEST(GameSettingsLoader, ABadFieldIsOneErrorNamingItsPointer) {
       {{"/items/stone/triggerRadius", "0"}, "/items/stone/triggerRadius", "expected a number above 0, got 0"},
       {{"/territoryLayers", "3"},
        "/territoryLayers",
-       "unknown field; the fields here are catalogue, fractionColors, player, backpack, flight, resourcePacks, items"},
+       "unknown field; the fields here are catalogue, fractionColors, player, backpack, flight, resourcePacks, items, "
+       "flow, rewards, windows, stars, slot, praise, sounds, fireworks, themes, vibration"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit.at + " = " + c.edit.value);
@@ -350,6 +382,107 @@ TEST(GameSettingsLoader, ABadFieldIsOneErrorNamingItsPointer) {
     } else {
       settings[at] = Json::parse(c.edit.value);
     }
+    auto loaded = haulhold::ReadGameSettings(settings.dump(), "assets/game.json");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error.pointer, c.pointer);
+    if (c.message.ends_with("..."))
+      EXPECT_TRUE(loaded.error.message.starts_with(c.message.substr(0, c.message.size() - 3))) << loaded.error.message;
+    else
+      EXPECT_EQ(loaded.error.message, c.message);
+  }
+}
+
+// The settings with every section of the game loop round the levels.
+Json LoopSettings() {
+  Json settings = Json::parse(kSettings);
+  settings.update(Json::parse(R"({
+    "flow": { "enableChest": false, "showChestEachNthLevel": 3, "enableBonusLevel": true, "bonusLevelEachNthLevel": 2,
+              "delayAfterLevelComplete": 0.5 },
+    "rewards": { "level": [10, 20], "adMultiplier": [2, 3], "chest": [100, 101] },
+    "windows": { "animTime": 0.2, "countTime": 0.5, "buttonScale": [0.9, 1.1], "shakePower": 5,
+                 "colors": { "dimmer": "#00000080", "primary": "#00ff00" } },
+    "stars": [0.1, 0.5, 0.8, 0.95],
+    "slot": { "loopTime": 0.5, "spinTime": 0 },
+    "praise": { "words": ["NICE"], "colors": ["#ff0000"] },
+    "sounds": { "levelComplete": ["coins", "tick"], "coins": ["coins"], "fireworks": ["firework_pop"] },
+    "fireworks": { "count": 1, "delay": 0, "distanceFromCamera": 4, "worldRadius": 0 },
+    "themes": ["dusk", "day"],
+    "vibration": { "delay": 0 }
+  })"));
+  return settings;
+}
+
+TEST(GameSettingsLoader, ReadsTheGameLoopsSectionsOrTheirDefaults) {
+  auto loaded = haulhold::ReadGameSettings(LoopSettings().dump(), "assets/game.json");
+  ASSERT_TRUE(loaded) << loaded.error.Line();
+  const haulhold::GameSettings& s = *loaded.data;
+  EXPECT_EQ(s.flow, (haulhold::FlowSettings{false, 3, true, 2, 0.5f}));
+  EXPECT_EQ(s.rewards, (haulhold::RewardSettings{{10, 20}, {2, 3}, {100, 101}}));
+  EXPECT_EQ(s.windows.animTime, 0.2f);
+  EXPECT_EQ(s.windows.countTime, 0.5f);
+  EXPECT_EQ(s.windows.pressedScale, 0.9f);
+  EXPECT_EQ(s.windows.popScale, 1.1f);
+  EXPECT_EQ(s.windows.colors.dimmer, engine::Color::FromBytes(0, 0, 0, 0x80));
+  EXPECT_EQ(s.windows.colors.primary, engine::Color::FromBytes(0, 0xff, 0));
+  EXPECT_EQ(s.windows.colors.panel, haulhold::WindowColors{}.panel) << "left out: the default";
+  EXPECT_EQ(s.stars, (std::vector<float>{0.1f, 0.5f, 0.8f, 0.95f}));
+  EXPECT_EQ(s.slot, (haulhold::SlotSettings{0.5f, 0}));
+  EXPECT_EQ(s.praise.words, (std::vector<std::string>{"NICE"}));
+  EXPECT_EQ(s.sounds.levelComplete, (std::vector<std::string>{"coins", "tick"}));
+  EXPECT_EQ(s.fireworks, (haulhold::FireworksData{1, 0, 4, 0}));
+  EXPECT_EQ(s.themes, (std::vector<std::string>{"dusk", "day"}));
+  EXPECT_EQ(s.vibrationDelay, 0.0f);
+
+  auto bare = haulhold::ReadGameSettings(kSettings, "assets/game.json");
+  ASSERT_TRUE(bare) << bare.error.Line();
+  const haulhold::GameSettings defaults;
+  EXPECT_EQ(bare.data->flow, defaults.flow);
+  EXPECT_EQ(bare.data->windows, defaults.windows);
+  EXPECT_TRUE(bare.data->themes.empty()) << "none named: every theme of the art";
+}
+
+// Values the game cannot run with: a rule that divides by zero, an animation that never
+// shows its window, a spin or fireworks that never end, a list drawn from at random
+// that is empty, fewer stars than the completed window shows, art that does not exist.
+TEST(GameSettingsLoader, RefusesGameLoopValuesTheGameCannotRunWith) {
+  struct Case {
+    Edit edit;
+    std::string pointer;
+    std::string message;
+  } cases[] = {
+      {{"/flow/showChestEachNthLevel", "0"}, "/flow/showChestEachNthLevel",
+       "expected a whole number from 1 to 1000000, got 0"},
+      {{"/flow/bonusLevelEachNthLevel", "-4"}, "/flow/bonusLevelEachNthLevel",
+       "expected a whole number from 1 to 1000000, got -4"},
+      {{"/flow/delayAfterLevelComplete", "-1"}, "/flow/delayAfterLevelComplete",
+       "expected a number of seconds from 0 to 600, got -1"},
+      {{"/windows/animTime", "0"}, "/windows/animTime", "expected a number of seconds above 0, at most 60, got 0"},
+      {{"/windows/animTime", "-0.3"}, "/windows/animTime", "expected a number of seconds above 0, at most 60, got -0.3"},
+      {{"/windows/colors/dimmer", "\"#000\""}, "/windows/colors/dimmer",
+       "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"#000\""},
+      {{"/slot/loopTime", "0"}, "/slot/loopTime", "expected a number of seconds above 0, at most 60, got 0"},
+      {{"/praise/words", "[]"}, "/praise/words",
+       "expected an array of words (at least one: the game draws from it), got an empty array"},
+      {{"/praise/colors", "[]"}, "/praise/colors",
+       "expected an array of colours (at least one: the game draws from it), got an empty array"},
+      {{"/sounds/coins", "[]"}, "/sounds/coins",
+       "expected an array of sound names (at least one: the game draws from it), got an empty array"},
+      {{"/sounds/fireworks/0", "\"bang\""}, "/sounds/fireworks/0", "expected a sound of the art: \"coins\", ..."},
+      {{"/stars", "[0.3, 0.6]"}, "/stars",
+       "expected an array of the stars' thresholds (at least three: the completed window shows three stars), got an "
+       "array of 2 items"},
+      {{"/fireworks/count", "0"}, "/fireworks/count", "expected a whole number from 1 to 1000, got 0"},
+      {{"/themes", "[]"}, "/themes",
+       "expected an array of colour themes (at least one: each won level takes the next), got an empty array"},
+      {{"/themes/1", "\"night\""}, "/themes/1", "expected a colour theme of the art: \"day\", \"sunset\", ..."},
+      {{"/rewards/chest", "[200, 150]"}, "/rewards/chest", "expected a range [min, max) of whole numbers, ..."},
+      {{"/rewards/level", "[30, 30]"}, "/rewards/level", "expected a range [min, max) of whole numbers, ..."},
+      {{"/slot/reels", "3"}, "/slot/reels", "unknown field; the fields here are loopTime, spinTime"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit.at + " = " + c.edit.value);
+    Json settings = LoopSettings();
+    settings[Json::json_pointer(c.edit.at)] = Json::parse(c.edit.value);
     auto loaded = haulhold::ReadGameSettings(settings.dump(), "assets/game.json");
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error.pointer, c.pointer);

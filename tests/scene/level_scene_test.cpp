@@ -2,7 +2,7 @@
 // the game's structure (territory claimed at the start, triggers where the game looks
 // for them, bots walking the mesh), a loss when an enemy disc swallows a building of
 // the player's team, a building restored from a record in the preference store, and
-// the autopilot winning every shipped template through its touches.
+// the autopilot playing every shipped template to its end through its touches.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -210,13 +210,17 @@ TEST(LevelScene, ARecordInThePreferenceStoreRestoresABuildingAndItsTowerClaims) 
   EXPECT_EQ(tower.CurrentLevelNumber(), 3);
 }
 
-// The autopilot plays every shipped template to a win, whatever the seed.
-class AutopilotWins : public ::testing::TestWithParam<std::string> {};
+// The autopilot plays every shipped template to its end: a starting template to a win
+// whatever the seed; a random one, which it may lose, to a win or a loss, with no one
+// standing stuck for three minutes. `haulhold balance` measures how often over many seeds.
+class AutopilotPlays : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(AutopilotWins, EveryShippedTemplate) {
+TEST_P(AutopilotPlays, EveryShippedTemplateToItsEnd) {
   auto game = haulhold::LoadGameData(Assets());
   ASSERT_TRUE(game) << game.error.Line();
-  for (uint64_t seed : {1u, 7u, 23u}) {
+  bool starting = false;
+  for (const auto& level : game.data->starting) starting = starting || level.name == GetParam();
+  for (uint64_t seed : starting ? std::vector<uint64_t>{1, 7, 23} : std::vector<uint64_t>{1}) {
     SCOPED_TRACE(seed);
     hh_test::HarnessConfig config = LevelRig::Config(1.0 / 32);
     config.seed = seed;
@@ -228,12 +232,15 @@ TEST_P(AutopilotWins, EveryShippedTemplate) {
     h.StepUntil([] { return haulhold::LevelSession::Instance()->Finished().has_value(); }, threeMinutes);
     auto* session = haulhold::LevelSession::Instance();
     ASSERT_TRUE(session->Finished().has_value()) << GetParam() << " still running after three minutes";
-    EXPECT_TRUE(session->Finished()->won) << session->ResultLine();
+    if (starting) {
+      EXPECT_TRUE(session->Finished()->won) << session->ResultLine();
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotWins,
-                         ::testing::Values("meadow", "orchard", "ridge", "dunes", "lagoon", "atoll"),
+INSTANTIATE_TEST_SUITE_P(Shipped, AutopilotPlays,
+                         ::testing::Values("meadow", "orchard", "ridge", "dunes", "lagoon", "atoll", "strait", "spit",
+                                           "quarry", "archipelago", "citadel"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

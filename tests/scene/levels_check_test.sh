@@ -17,16 +17,17 @@ run "$game" levels check
 [[ $(grep -c '^ok  ' <<<"$out") -eq $(wc -l <<<"$out") ]] || fail "shipped files: every line ok: $out"
 grep -q '^ok  .*assets/game.json$' <<<"$out" || fail "shipped files: game.json checked: $out"
 grep -q '^ok  .*assets/levels/meadow.json$' <<<"$out" || fail "shipped files: meadow checked: $out"
+files=$(wc -l <<<"$out")
 
 # One bad template among good ones: its line names the field, the others stay ok.
 cp -r "$assets" "$dir/assets"
 sed -i '0,/"wood": [0-9]*/s//"wood": -3/' "$dir/assets/levels/orchard.json"
 run "$game" --assets assets levels check
 [[ $status -eq 1 ]] || fail "one bad template: status $status"
-[[ $(grep -c '^ok  ' <<<"$out") -eq 6 ]] || fail "one bad template: six ok lines: $out"
+[[ $(grep -c '^ok  ' <<<"$out") -eq $((files - 1)) ]] || fail "one bad template: the others ok: $out"
 grep -qx 'assets/levels/orchard.json: /buildings/0/levels/0/price/wood: expected a non-negative integer, got -3' \
   <<<"$out" || fail "one bad template: its error line: $out"
-[[ $(wc -l <<<"$out") -eq 7 ]] || fail "one bad template: one line per file: $out"
+[[ $(wc -l <<<"$out") -eq $files ]] || fail "one bad template: one line per file: $out"
 
 # A catalogue naming a missing template.
 sed -i 's/"dunes.json"/"gone.json"/' "$dir/assets/game.json"

@@ -2,6 +2,7 @@
 // player who plays well (the balance itself is tuned by playing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -45,14 +46,41 @@ class ShippedLevels : public ::testing::Test {
 };
 haulhold::GameData* ShippedLevels::game = nullptr;
 
-TEST_F(ShippedLevels, ThreeStartingAndThreeRandomTemplatesOnIslandsOfTheirOwn) {
+TEST_F(ShippedLevels, ThreeStartingTemplatesAndRandomOnesOfEveryShape) {
   ASSERT_EQ(game->starting.size(), 3u);
-  ASSERT_EQ(game->random.size(), 3u);
+  ASSERT_GE(game->random.size(), 8u);
   std::set<std::tuple<float, float, float>> shapes;
   for (const LevelData* level : Levels())
     shapes.insert({level->island.width, level->island.depth, level->island.cornerRadius});
-  EXPECT_EQ(shapes.size(), 6u);
+  EXPECT_EQ(shapes.size(), Levels().size()) << "each on an island of its own";
   EXPECT_EQ(game->settings.player.fraction, 0);  // Blue
+
+  bool round = false, long_ = false, bridged = false, ringed = false, walled = false;
+  for (const LevelData& level : game->random) {
+    const auto& i = level.island;
+    round = round || (i.width == i.depth && i.cornerRadius * 2 == i.width);
+    long_ = long_ || std::max(i.width, i.depth) >= 2.5f * std::min(i.width, i.depth);
+    bridged = bridged || (!level.moreIslands.empty() && !level.bridges.empty());
+    ringed = ringed || !i.lakes.empty();
+    walled = walled || level.obstacles.size() >= 10;
+  }
+  EXPECT_TRUE(round && long_ && bridged && ringed && walled)
+      << "round " << round << ", long " << long_ << ", islands joined by a bridge " << bridged
+      << ", a ring round a lake " << ringed << ", obstacles to walk round " << walled;
+}
+
+// The band each is held to: starting templates teach, so they are nearly always won;
+// random ones are a fight.
+TEST_F(ShippedLevels, EachNamesTheBandItsBalanceIsHeldTo) {
+  for (const auto* list : {&game->starting, &game->random}) {
+    const bool starting = list == &game->starting;
+    for (const LevelData& level : *list) {
+      SCOPED_TRACE(level.name);
+      ASSERT_TRUE(level.target.has_value());
+      EXPECT_EQ(*level.target, starting ? (haulhold::TargetData{0.95f, 1, 45, 120})
+                                        : (haulhold::TargetData{0.6f, 0.9f, 60, 180}));
+    }
+  }
 }
 
 TEST_F(ShippedLevels, EachCanBeWon) {
@@ -80,7 +108,7 @@ TEST_F(ShippedLevels, EachCanBeWon) {
     EXPECT_GE(enemies.size(), 1u);
     EXPECT_LE(enemies.size(), 3u);
     EXPECT_GE(home->levels.size(), 4u);
-    EXPECT_LE(home->levels.size(), 6u);
+    EXPECT_LE(home->levels.size(), 7u);
 
     // The start: spawn and a first house inside the player's starting disc.
     const float start = home->AreaRadius(0);

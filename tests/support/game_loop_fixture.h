@@ -108,19 +108,9 @@ struct GameLoop {
     auto& particles = controllers.AddComponent<haulhold::ParticlesController>();
     particles.smokePs = &smokeObject.AddComponent<haulhold::VisualEffect>();
 
-    engine::GameObject& character = scene.CreateObject("Player");
-    character.AddComponent<engine::CharacterController>();
-    auto& backpack = AddBackpack(character);
-    auto& animator = character.AddComponent<engine::Animator>();
-    player = &character.AddComponent<haulhold::Player>();
-    player->fractions = {FractionType::Blue};
-    player->ResourcesModule().backpack = &backpack;
-    player->ViewModule().animator = &animator;
-    engine::GameObject& trigger = detail::Child(character, "Collider");
-    trigger.SetTag("Player");
-    trigger.AddComponent<engine::SphereCollider>(0.6f, engine::Vector3{0, 1, 0}).SetIsTrigger(true);
-    playerController = &scene.CreateObject("PlayerController").AddComponent<haulhold::PlayerController>();
-    playerController->player = player;
+    TestPlayer made = AddPlayer(scene);
+    player = made.player;
+    playerController = made.controller;
 
     engine::GameObject& events = scene.CreateObject("EventSystem");
     events.AddComponent<engine::EventSystem>();

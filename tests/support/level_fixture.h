@@ -284,6 +284,31 @@ inline haulhold::Backpack& AddBackpack(engine::GameObject& character) {
   return backpack;
 }
 
+// The player's blue character with its backpack, animator and the "Collider" trigger
+// the detectors look for, and its controller.
+struct TestPlayer {
+  haulhold::Player* player = nullptr;
+  haulhold::PlayerController* controller = nullptr;
+};
+inline TestPlayer AddPlayer(engine::Scene& scene, engine::Vector3 at = {}) {
+  engine::GameObject& character = scene.CreateObject("Player");
+  character.transform().SetPosition(at);
+  character.AddComponent<engine::CharacterController>();
+  auto& backpack = AddBackpack(character);
+  auto& animator = character.AddComponent<engine::Animator>();
+  TestPlayer made;
+  made.player = &character.AddComponent<haulhold::Player>();
+  made.player->fractions = {FractionType::Blue};
+  made.player->ResourcesModule().backpack = &backpack;
+  made.player->ViewModule().animator = &animator;
+  engine::GameObject& trigger = detail::Child(character, "Collider");
+  trigger.SetTag("Player");
+  trigger.AddComponent<engine::SphereCollider>(0.6f, engine::Vector3{0, 1, 0}).SetIsTrigger(true);
+  made.controller = &scene.CreateObject("PlayerController").AddComponent<haulhold::PlayerController>();
+  made.controller->player = made.player;
+  return made;
+}
+
 inline engine::PrefabRef LevelPrefab(LevelPlan plan) {
   return engine::MakePrefab(plan.name, [plan](engine::GameObject& root) {
     // First, so that the mesh exists when the bots' agents are created.
@@ -368,20 +393,9 @@ struct GameScene {
     particles = &controllers.AddComponent<haulhold::ParticlesController>();
     particles->smokePs = smoke;
 
-    engine::GameObject& character = scene.CreateObject("Player");
-    character.transform().SetPosition({0, 0, -6});
-    character.AddComponent<engine::CharacterController>();
-    auto& backpack = AddBackpack(character);
-    auto& animator = character.AddComponent<engine::Animator>();
-    player = &character.AddComponent<haulhold::Player>();
-    player->fractions = {FractionType::Blue};
-    player->ResourcesModule().backpack = &backpack;
-    player->ViewModule().animator = &animator;
-    engine::GameObject& trigger = detail::Child(character, "Collider");
-    trigger.SetTag("Player");
-    trigger.AddComponent<engine::SphereCollider>(0.6f, engine::Vector3{0, 1, 0}).SetIsTrigger(true);
-    playerController = &scene.CreateObject("PlayerController").AddComponent<haulhold::PlayerController>();
-    playerController->player = player;
+    TestPlayer made = AddPlayer(scene, {0, 0, -6});
+    player = made.player;
+    playerController = made.controller;
   }
 
   // Makes `plan` the live level (the scene starts first if it has not).

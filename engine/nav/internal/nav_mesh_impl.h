@@ -1,5 +1,9 @@
 #pragma once
-// Inside the navigation module only: the Detour objects behind a NavMesh.
+// Inside the navigation module only: the Detour objects behind a NavMesh (or, built
+// with HH_NAV_GRID, the grid that stands in for them).
+#ifdef HH_NAV_GRID
+#include "engine/nav/grid/grid_impl.h"
+#else
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -24,3 +28,5 @@ struct NavMesh::Impl {
 };
 
 }  // namespace engine
+
+#endif

@@ -167,8 +167,13 @@ FrameStats SceneRenderer::Draw(Scene& scene, int width, int height) {
 
 ContextInfo SceneRenderer::QueryContext() {
   ContextInfo info;
+#ifdef __EMSCRIPTEN__
+  info.version = 30;  // WebGL 2 is OpenGL ES 3.0
+  info.desktop = false;
+#else
   info.version = epoxy_gl_version();
   info.desktop = epoxy_is_desktop_gl();
+#endif
   auto text = [](GLenum name) {
     const auto* s = reinterpret_cast<const char*>(glGetString(name));
     return std::string(s ? s : "");

@@ -9,8 +9,9 @@ namespace haulhold {
 
 struct ShopSettings {
   // The completed window offers its shop layout on every Nth level (its level number a
-  // multiple of N); 0: never.
-  int shopEachNthLevel = 3;
+  // multiple of N); 0: never. The game plays with 3, from game.json; off until a scene
+  // asks, since that layout pays no level reward.
+  int shopEachNthLevel = 0;
   // Gold of the first look; each look owned adds priceStep.
   uint64_t firstPrice = 150;
   uint64_t priceStep = 100;

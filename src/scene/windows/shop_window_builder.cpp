@@ -86,10 +86,11 @@ GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& se
 }
 
 void AddTitle(GameObject& panel, ArtLibrary& art, const WindowSettings& settings, const std::string& text) {
-  GameObject& ribbon = AddPicture(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -40}, {640, 160}},
+  GameObject& ribbon = AddPicture(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -40}, {700, 160}},
                                   art.GetSprite("ribbon"), settings.secondaryColor)
                            .gameObject();
-  AddLabel(ribbon, "Caption", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 14}, {0, 0}}, text, 76, Color::white());
+  // The ribbon's face sits above its folded tails.
+  AddLabel(ribbon, "Caption", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 14}, {-200, -40}}, text, 76, Color::white());
 }
 
 // A scroll view: Viewport (the mask and the drag surface) > Content, hanging from the top.
@@ -321,10 +322,7 @@ void DressShopLayout(CompletedWindow& window, ArtLibrary& art) {
   if (!window.itemGroup) return;
   engine::Scene::BuildScope scope(window.scene());
   GameObject& group = window.itemGroup->gameObject();
-  AddPicture(group, "Question", Place::At({0.5f, 0.5f}, {0, 0}, {200, 200}), art.GetSprite("question"), Color::white());
-  // Above the picture: below it stand the shop and next buttons.
-  AddLabel(group, "Hint", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0}, {0, 16}, {700, 60}}, "NEW LOOKS IN THE SHOP", 44,
-           Color(0.16f, 0.17f, 0.32f, 1));
+  AddPicture(group, "Question", Place::Stretch(30), art.GetSprite("question"), Color::white());
 }
 
 }  // namespace haulhold

@@ -42,7 +42,7 @@ BuiltShop BuildShop(engine::GameObject& overlay, ArtLibrary& art, const WindowSe
 // The main menu's SHOP button: it opens the shop while the menu is open.
 void AddShopEntry(MainMenu& menu, ArtLibrary& art, const WindowSettings& settings);
 // What the completed window shows in its shop layout instead of the reward: a look to
-// come, and a line that sends the player to the shop.
+// come, its question mark.
 void DressShopLayout(CompletedWindow& window, ArtLibrary& art);
 
 }  // namespace haulhold

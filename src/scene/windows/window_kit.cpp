@@ -102,6 +102,27 @@ HyperCasualButton& AddButton(engine::GameObject& parent, ArtLibrary& art, const 
   return button;
 }
 
+void CentredPair::LateUpdate() {
+  engine::Text* a = first.Get();
+  engine::Text* b = second.Get();
+  if (!a || !b) return;
+  std::string both = a->text + '\n' + b->text;
+  if (both == laidOut_) return;
+  laidOut_ = std::move(both);
+  const float wa = a->PreferredWidth(), wb = b->PreferredWidth();
+  const float left = -(wa + spacing + wb) / 2;
+  auto place = [](engine::Text& text, float x, float width) {
+    engine::RectTransform& rect = text.rectTransform();
+    rect.SetAnchorMin({0.5f, rect.AnchorMin().y});
+    rect.SetAnchorMax({0.5f, rect.AnchorMax().y});
+    rect.SetPivot({0, rect.Pivot().y});
+    rect.SetAnchoredPosition({x, rect.AnchoredPosition().y});
+    rect.SetSizeDelta({width, rect.SizeDelta().y});
+  };
+  place(*a, left, wa);
+  place(*b, left + wa + spacing, wb);
+}
+
 engine::GameObject& AddWindowRoot(engine::GameObject& overlay, const std::string& name) {
   engine::GameObject& root = Child(overlay, name, Place::Stretch());
   root.AddComponent<engine::CanvasGroup>();

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/text_anchor.h"
@@ -70,6 +72,19 @@ struct ButtonLook {
 // impact of the scene's vibration controller.
 HyperCasualButton& AddButton(engine::GameObject& parent, ArtLibrary& art, const WindowSettings& settings,
                              const std::string& name, const Place& place, const ButtonLook& look);
+
+// Two labels on one line, centred together whatever their texts ("LEVEL" and the
+// number the main menu writes): placed again whenever either text changes.
+class CentredPair : public engine::Component {
+ public:
+  engine::Ref<engine::Text> first, second;
+  float spacing = 24;
+
+  void LateUpdate() override;
+
+ private:
+  std::string laidOut_;
+};
 
 // A window's root: stretched over the overlay, with its canvas group; the caller adds
 // the window component.

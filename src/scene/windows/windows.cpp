@@ -5,6 +5,7 @@
 #include "audio/sound_effect.h"
 #include "audio/sound_manager.h"
 #include "audio/vibration_controller.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
 #include "game/buildings/price_tag_item.h"
+#include "scene/windows/chest_look.h"
 #include "scene/windows/shop_window_builder.h"
 #include "scene/windows/window_kit.h"
 #include "ui/chest.h"
@@ -44,12 +46,10 @@ using windows::Place;
 namespace {
 
 constexpr Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
-constexpr Color kChestWood{0.62f, 0.38f, 0.2f, 1};
-constexpr Color kChestBand{0.98f, 0.78f, 0.25f, 1};
 
 // The window's centred panel.
 GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& settings, Vector2 size) {
-  return AddPicture(root, "Panel", Place::At({0.5f, 0.5f}, {0, 0}, size), art.GetSprite("panel"), settings.panelColor)
+  return AddPicture(root, "Panel", Place::At({0.5f, 0.5f}, {0, 0}, size), art.GetSprite("window_panel"), settings.panelColor)
       .gameObject();
 }
 
@@ -87,11 +87,11 @@ PriceTagItem& AddBackpackCounter(GameObject& column, ArtLibrary& art, CurrencyTy
   return item;
 }
 
-ButtonLook Look(std::string caption, Color color, int fontSize, bool shake = false,
-                std::shared_ptr<const engine::Sprite> icon = nullptr, const char* sprite = "button") {
+ButtonLook Look(std::string caption, int fontSize, const char* sprite, bool shake = false,
+                std::shared_ptr<const engine::Sprite> icon = nullptr) {
   ButtonLook look;
   look.caption = std::move(caption);
-  look.color = color;
+  look.color = Color::white();  // the button pictures carry their own colours
   look.fontSize = fontSize;
   look.icon = std::move(icon);
   look.shakeIcon = shake;
@@ -100,6 +100,22 @@ ButtonLook Look(std::string caption, Color color, int fontSize, bool shake = fal
 }
 
 void SetShown(engine::Component& c, bool shown) { c.gameObject().SetActive(shown); }
+
+// A window's title on a ribbon across the top edge of its panel.
+engine::Text& AddRibbonTitle(GameObject& panel, ArtLibrary& art, const std::string& text, Color ribbon, int fontSize = 84,
+                             float width = 800) {
+  GameObject& band =
+      AddPicture(panel, "Ribbon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -20}, {width, 160}}, art.GetSprite("ribbon"), ribbon)
+          .gameObject();
+  // The ribbon's face sits above its folded tails.
+  return AddLabel(band, "Title", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 14}, {-200, -40}}, text, fontSize, Color::white());
+}
+
+// The round settings or close button, its picture its whole face.
+HyperCasualButton& AddRoundButton(GameObject& parent, ArtLibrary& art, const WindowSettings& settings,
+                                  const std::string& name, const Place& place, const char* sprite) {
+  return AddButton(parent, art, settings, name, place, Look("", 48, sprite));
+}
 
 }  // namespace
 
@@ -159,15 +175,24 @@ MainMenu& BuildMainMenu(GameObject& overlay, ArtLibrary& art, const WindowSettin
                         CurrencyViewController* gold) {
   engine::Scene::BuildScope scope(overlay.scene());
   GameObject& root = windows::AddWindowRoot(overlay, "MainMenu");
-  AddLabel(root, "Caption", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 90}}, "LEVEL", 72, settings.labelColor);
-  engine::Text& level = AddLabel(root, "Level", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -290}, {800, 190}}, "1", 170,
-                                 settings.labelColor);
+  // "LEVEL 12" on a ribbon, readable over any ground.
+  GameObject& ribbon = AddPicture(root, "Ribbon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {760, 160}},
+                                  art.GetSprite("ribbon"), settings.secondaryColor)
+                           .gameObject();
+  auto& pair = ribbon.AddComponent<windows::CentredPair>();
+  pair.first = &AddLabel(ribbon, "Caption", {{0.5f, 0}, {0.5f, 1}, {0, 0.5f}, {0, 14}, {300, -40}}, "LEVEL", 80,
+                         settings.labelColor, TextAnchor::MiddleLeft);
+  engine::Text& level = AddLabel(ribbon, "Level", {{0.5f, 0}, {0.5f, 1}, {0, 0.5f}, {0, 14}, {200, -40}}, "1", 80,
+                                 settings.labelColor, TextAnchor::MiddleLeft);
+  pair.second = &level;
   AddGoldCounter(root, art, gold);
-  HyperCasualButton& settingsButton =
-      AddButton(root, art, settings, "SettingsButton", {{0, 1}, {0, 1}, {0, 1}, {36, -48}, {300, 110}},
-                Look("SETTINGS", settings.secondaryColor, 44));
-  HyperCasualButton& play = AddButton(root, art, settings, "TapToPlay", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 220}, {640, 180}},
-                                      Look("TAP TO PLAY", settings.primaryColor, 72, true));
+  HyperCasualButton& settingsButton = AddRoundButton(root, art, settings, "SettingsButton",
+                                                     {{0, 1}, {0, 1}, {0, 1}, {36, -40}, {130, 130}}, "button_settings");
+  HyperCasualButton& play = AddButton(root, art, settings, "TapToPlay", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 260}, {640, 180}},
+                                      Look("TAP TO PLAY", 72, "button_primary", true));
+  // The hand points at the button from below; touches pass it.
+  AddPicture(root, "Hand", {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {230, 300}, {200, 200}}, art.GetSprite("hand_tap"),
+             Color::white());
 
   auto& menu = AddWindow<MainMenu>(root, settings, false);
   menu.levelText = &level;
@@ -181,27 +206,41 @@ CompletedWindow& BuildCompletedWindow(GameObject& overlay, ArtLibrary& art, cons
   engine::Scene::BuildScope scope(overlay.scene());
   GameObject& root = windows::AddWindowRoot(overlay, "CompletedWindow");
   AddGoldCounter(root, art, gold);
-  GameObject& panel = AddPanel(root, art, settings, {860, 940});
-  engine::Text& title = AddLabel(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 120}}, "LEVEL 1",
-                                 96, settings.titleColor);
+  GameObject& panel = AddPanel(root, art, settings, {860, 900});
+  engine::Text& title = AddRibbonTitle(panel, art, "LEVEL 1", settings.primaryColor);
 
-  GameObject& reward = Child(panel, "Reward", Place::At({0.5f, 0.5f}, {0, 60}, {640, 200}));
-  engine::Image& coin = AddPicture(reward, "Coin", Place::At({0, 0.5f}, {110, 0}, {170, 170}), art.GetSprite("coin"),
+  // The star row under the title: each star's empty place, its gold star the first child.
+  GameObject& row = Child(panel, "Stars", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -105}, {640, 230}});
+  auto& stars = row.AddComponent<StarsView>();
+  stars.starsThershold = settings.starThresholds;
+  for (int i = 0; i < 3; ++i) {
+    const bool middle = i == 1;
+    const float size = middle ? 220.0f : 170.0f;
+    engine::Image& place =
+        AddPicture(row, "Star" + std::to_string(i + 1),
+                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(i - 1) * 205.0f, middle ? 0.0f : -50.0f}, {size, size}},
+                   art.GetSprite("star_empty"), Color::white());
+    AddPicture(place.gameObject(), "Icon", Place::Stretch(), art.GetSprite("star"), Color::white());
+    stars.stars.emplace_back(&place.gameObject().AddComponent<StarView>());
+  }
+
+  GameObject& reward = Child(panel, "Reward", Place::At({0.5f, 0.5f}, {0, 15}, {640, 190}));
+  engine::Image& coin = AddPicture(reward, "Coin", Place::At({0, 0.5f}, {130, 0}, {240, 180}), art.GetSprite("coin_pile"),
                                    Color::white());
-  engine::Text& rewardText = AddLabel(reward, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {110, 0}, {-220, 0}}, "+0", 130,
+  engine::Text& rewardText = AddLabel(reward, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {130, 0}, {-260, 0}}, "+0", 120,
                                       settings.titleColor);
   // Shown instead of the reward in the shop layout.
-  GameObject& item = AddPicture(panel, "Item", Place::At({0.5f, 0.5f}, {0, 60}, {260, 260}), art.GetSprite("panel"),
+  GameObject& item = AddPicture(panel, "Item", Place::At({0.5f, 0.5f}, {0, 15}, {240, 240}), art.GetSprite("panel"),
                                 settings.secondaryColor)
                          .gameObject();
 
-  const Place main = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 190}, {600, 170}};
-  const Place low = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {420, 110}};
-  HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", main, Look("CLAIM", settings.primaryColor, 72, true));
-  HyperCasualButton& multi =
-      AddButton(panel, art, settings, "MultiReward", main, Look("Claim x2", settings.primaryColor, 64, true, art.GetSprite("coin")));
-  HyperCasualButton& shop = AddButton(panel, art, settings, "Shop", main, Look("SHOP", settings.secondaryColor, 64));
-  HyperCasualButton& next = AddButton(panel, art, settings, "Next", low, Look("NEXT", settings.secondaryColor, 48));
+  const Place main = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 165}, {600, 170}};
+  const Place low = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 35}, {400, 120}};
+  HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", main, Look("CLAIM", 72, "button_primary", true));
+  HyperCasualButton& multi = AddButton(panel, art, settings, "MultiReward", main,
+                                       Look("Claim x2", 64, "button_primary", true, art.GetSprite("coin")));
+  HyperCasualButton& shop = AddButton(panel, art, settings, "Shop", main, Look("SHOP", 64, "button_secondary"));
+  HyperCasualButton& next = AddButton(panel, art, settings, "Next", low, Look("NEXT", 52, "button_secondary"));
 
   auto& window = AddWindow<CompletedWindow>(root, settings, true);
   window.claimButton = &claim;
@@ -225,16 +264,15 @@ CompletedWindow& BuildCompletedWindow(GameObject& overlay, ArtLibrary& art, cons
 GameOverWindow& BuildGameOverWindow(GameObject& overlay, ArtLibrary& art, const WindowSettings& settings) {
   engine::Scene::BuildScope scope(overlay.scene());
   GameObject& root = windows::AddWindowRoot(overlay, "GameOverWindow");
-  GameObject& panel = AddPanel(root, art, settings, {860, 760});
-  AddLabel(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {800, 120}}, "LEVEL FAILED", 92,
-           settings.warningColor);
-  AddLabel(panel, "Hint", Place::At({0.5f, 0.5f}, {0, 70}, {780, 120}), "Your building fell", 56, settings.titleColor,
+  GameObject& panel = AddPanel(root, art, settings, {860, 700});
+  AddRibbonTitle(panel, art, "LEVEL FAILED", settings.warningColor, 76);
+  AddLabel(panel, "Hint", Place::At({0.5f, 0.5f}, {0, 70}, {780, 120}), "Your building fell", 60, settings.titleColor,
            TextAnchor::MiddleCenter, false);
   HyperCasualButton& continueButton = AddButton(panel, art, settings, "Continue",
-                                                {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 330}, {560, 150}},
-                                                Look("CONTINUE", settings.secondaryColor, 60));
-  HyperCasualButton& next = AddButton(panel, art, settings, "Next", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {600, 170}},
-                                      Look("NEXT", settings.primaryColor, 72, true));
+                                                {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {560, 150}},
+                                                Look("CONTINUE", 60, "button_secondary"));
+  HyperCasualButton& next = AddButton(panel, art, settings, "Next", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 110}, {600, 170}},
+                                      Look("NEXT", 72, "button_primary", true));
   auto& window = AddWindow<GameOverWindow>(root, settings, true);
   window.continueButton = &continueButton;
   window.nextButton = &next;
@@ -248,28 +286,32 @@ ChestWindow& BuildChestWindow(GameObject& overlay, ArtLibrary& art, const Window
   engine::Scene::BuildScope scope(overlay.scene());
   GameObject& root = windows::AddWindowRoot(overlay, "ChestWindow");
   AddGoldCounter(root, art, gold);
-  GameObject& panel = AddPanel(root, art, settings, {860, 960});
-  AddLabel(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 120}}, "CHEST", 96, settings.titleColor);
+  GameObject& panel = AddPanel(root, art, settings, {860, 900});
+  AddRibbonTitle(panel, art, "CHEST", settings.primaryColor);
 
-  // The chest: a plain box with its band and lock.
-  GameObject& box = AddPicture(panel, "Chest", Place::At({0.5f, 0.5f}, {0, 0}, {340, 260}), art.GetSprite("panel"),
-                               kChestWood)
-                        .gameObject();
-  AddPicture(box, "Band", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 30}, {0, 46}}, nullptr, kChestBand);
-  AddPicture(box, "Lock", Place::At({0.5f, 0.5f}, {0, 30}, {70, 86}), art.GetSprite("panel"), kChestBand);
+  // The chest: its animator's states pose its picture, shut or open.
+  GameObject& box = Child(panel, "Chest", Place::At({0.5f, 0.5f}, {0, 55}, {360, 360}));
+  engine::Image& picture = AddPicture(box, "Picture", Place::Stretch(), art.GetSprite("chest_closed"), Color::white());
+  auto& animator = box.AddComponent<engine::Animator>(ChestLook::Controller());
+  auto& look = box.AddComponent<ChestLook>();
+  look.animator = &animator;
+  look.picture = &picture;
+  look.closed = art.GetSprite("chest_closed");
+  look.open = art.GetSprite("chest_open");
   auto& chest = box.AddComponent<Chest>();
+  chest.animator = &animator;
   chest.reward = settings.chestReward;
 
-  GameObject& reward = Child(panel, "Reward", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -180}, {600, 140}});
-  AddPicture(reward, "Coin", Place::At({0, 0.5f}, {90, 0}, {120, 120}), art.GetSprite("coin"), Color::white());
-  engine::Text& rewardText = AddLabel(reward, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {90, 0}, {-180, 0}}, "+0", 110,
+  GameObject& reward = Child(panel, "Reward", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 120}});
+  AddPicture(reward, "Coin", Place::At({0, 0.5f}, {90, 0}, {110, 110}), art.GetSprite("coin"), Color::white());
+  engine::Text& rewardText = AddLabel(reward, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {90, 0}, {-180, 0}}, "+0", 100,
                                       settings.titleColor);
 
-  const Place main = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {600, 170}};
-  HyperCasualButton& open = AddButton(panel, art, settings, "Open", main, Look("OPEN", settings.primaryColor, 72, true));
-  HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", main, Look("CLAIM", settings.primaryColor, 72, true));
-  HyperCasualButton& next = AddButton(panel, art, settings, "Skip", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {420, 110}},
-                                      Look("SKIP", settings.secondaryColor, 48));
+  const Place main = {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {600, 160}};
+  HyperCasualButton& open = AddButton(panel, art, settings, "Open", main, Look("OPEN", 72, "button_primary", true));
+  HyperCasualButton& claim = AddButton(panel, art, settings, "Claim", main, Look("CLAIM", 72, "button_primary", true));
+  HyperCasualButton& next = AddButton(panel, art, settings, "Skip", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 25}, {400, 115}},
+                                      Look("SKIP", 52, "button_secondary"));
 
   auto& window = AddWindow<ChestWindow>(root, settings, true);
   window.claimButton = &claim;
@@ -286,22 +328,31 @@ ChestWindow& BuildChestWindow(GameObject& overlay, ArtLibrary& art, const Window
 SettingsWindow& BuildSettingsWindow(GameObject& overlay, ArtLibrary& art, const WindowSettings& settings) {
   engine::Scene::BuildScope scope(overlay.scene());
   GameObject& root = windows::AddWindowRoot(overlay, "SettingsWindow");
-  GameObject& panel = AddPanel(root, art, settings, {820, 760});
-  AddLabel(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -70}, {760, 110}}, "SETTINGS", 84, settings.titleColor);
+  GameObject& panel = AddPanel(root, art, settings, {880, 640});
+  AddRibbonTitle(panel, art, "SETTINGS", settings.secondaryColor, 84, 700);
 
-  auto on = [&](const std::shared_ptr<const engine::Sprite>& s, const char* fallback) {
+  auto pick = [&](const std::shared_ptr<const engine::Sprite>& s, const char* fallback) {
     return s ? s : art.GetSprite(fallback);
   };
-  auto row = [&](const char* name, const char* caption, float y, std::shared_ptr<const engine::Sprite> icon) -> HyperCasualButton& {
-    AddLabel(panel, std::string(name) + "Label", {{0, 1}, {0, 1}, {0, 0.5f}, {70, y}, {420, 110}}, caption, 60,
+  // A row: the switch's icon on a round backing, its name, and the switch itself (the
+  // button's picture: the window shows the switch's state on it).
+  auto row = [&](const char* name, const char* caption, float y, const char* icon, std::shared_ptr<const engine::Sprite> on)
+      -> HyperCasualButton& {
+    engine::Image& backing = AddPicture(panel, std::string(name) + "Icon", {{0, 1}, {0, 1}, {0, 0.5f}, {60, y}, {130, 130}},
+                                        art.GetSprite("button_round"), settings.secondaryColor);
+    AddPicture(backing.gameObject(), "Glyph", Place::Stretch(18), art.GetSprite(icon), Color::white());
+    AddLabel(panel, std::string(name) + "Label", {{0, 1}, {0, 1}, {0, 0.5f}, {215, y}, {380, 110}}, caption, 56,
              settings.titleColor, TextAnchor::MiddleLeft);
-    return AddButton(panel, art, settings, name, {{1, 1}, {1, 1}, {1, 0.5f}, {-70, y}, {150, 150}},
-                     Look("", settings.secondaryColor, 48, false, std::move(icon), "button_round"));
+    ButtonLook look = Look("", 48, "toggle_on");
+    HyperCasualButton& button =
+        AddButton(panel, art, settings, name, {{1, 1}, {1, 1}, {1, 0.5f}, {-60, y}, {206, 120}}, look);
+    button.SetFirstSprite(std::move(on));
+    return button;
   };
-  HyperCasualButton& sounds = row("Sounds", "SOUND", -250, on(settings.soundsOn, "knob"));
-  HyperCasualButton& vibro = row("Vibro", "VIBRATION", -430, on(settings.vibroOn, "knob"));
-  HyperCasualButton& close = AddButton(panel, art, settings, "Close", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {460, 140}},
-                                       Look("CLOSE", settings.primaryColor, 60));
+  HyperCasualButton& sounds = row("Sounds", "SOUND", -250, "icon_sound_on", pick(settings.soundsOn, "toggle_on"));
+  HyperCasualButton& vibro = row("Vibro", "VIBRATION", -440, "icon_vibration_on", pick(settings.vibroOn, "toggle_on"));
+  HyperCasualButton& close =
+      AddRoundButton(panel, art, settings, "Close", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {130, 130}}, "button_close");
   // The switches are the sound manager's and the vibration controller's.
   sounds.OnClickUp().AddPersistentListener([] {
     if (SoundManager* sound = SoundManager::Instance()) sound->ToggleSounds();
@@ -314,10 +365,10 @@ SettingsWindow& BuildSettingsWindow(GameObject& overlay, ArtLibrary& art, const 
   window.closeButton = &close;
   window.soundsButton = &sounds;
   window.vibroButton = &vibro;
-  window.soundsOn = on(settings.soundsOn, "knob");
-  window.soundsOff = on(settings.soundsOff, "ring");
-  window.vibroOn = on(settings.vibroOn, "knob");
-  window.vibroOff = on(settings.vibroOff, "ring");
+  window.soundsOn = pick(settings.soundsOn, "toggle_on");
+  window.soundsOff = pick(settings.soundsOff, "toggle_off");
+  window.vibroOn = pick(settings.vibroOn, "toggle_on");
+  window.vibroOff = pick(settings.vibroOff, "toggle_off");
   return window;
 }
 
@@ -361,7 +412,7 @@ Fireworks& BuildFireworks(engine::Scene& scene, ArtLibrary& art, const Fireworks
   ps.Shape().shape = engine::ParticleShape::Sphere;
   ps.Shape().radius = 0.2f;
   ps.ColorOverLifetime() = {true, Color::white(), Color(1, 1, 1, 0)};
-  ps.SetSharedMaterial(art.GetMaterial("smoke"));
+  ps.SetSharedMaterial(art.GetMaterial("fireworks"));
 
   auto& fireworks = object.AddComponent<Fireworks>();
   fireworks.delay = settings.delay;

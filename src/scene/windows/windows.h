@@ -15,9 +15,11 @@
 // keeps them in step with the wallet).
 //
 // The tree of a window: Root (the window, a canvas group, stretched over the overlay)
-// > Panel (centred, at most 1000 × 1000 units, so it fits a portrait phone and a
-// landscape desktop alike) > its texts and buttons (see window_kit.h); labels that
-// belong to the screen (the level number, the gold counter) hang from its edges.
+// > Panel (centred, at most 900 units wide and tall, so it and the title's ribbon across
+// its top edge fit a portrait phone and a landscape desktop alike) > its texts and
+// buttons (see window_kit.h); labels that belong to the screen (the level number, the
+// gold counter) hang from its edges. The pictures are the interface art's
+// (interface_sprites.h); the completed window's star row is a StarsView.
 // The main menu starts open, the HUD active but unseen (alpha 0), the others closed.
 #include <memory>
 #include <vector>
@@ -76,6 +78,8 @@ struct WindowSettings {
   engine::Color warningColor{0.96f, 0.42f, 0.25f, 1};
   // The chest's gold: [x, y).
   IntRange chestReward{150, 200};
+  // What each of the completed window's three stars needs (0-1).
+  std::vector<float> starThresholds{0.3f, 0.6f, 0.9f};
   // Pictures the settings window shows for each switch (none: the art's defaults).
   std::shared_ptr<const engine::Sprite> soundsOn, soundsOff, vibroOn, vibroOff;
   // The shop, its slot and its looks.

@@ -1,15 +1,19 @@
 // The built windows at phone size and on a landscape desktop window: each window, open
 // with its layout, keeps every picture, label and button on the screen, its labels
-// large enough to read and its buttons large enough to tap, and a button's touch
-// reaches that button.
+// large enough to read, inside what they are written on and clear of other buttons,
+// its buttons apart and large enough to tap, and a button's touch reaches that button.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/text/font_family.h"
+#include "engine/text/font_text_measurer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/ui_module.h"
 #include "tests/support/game_loop_fixture.h"
 #include "ui/shop_window.h"
 #include "ui/spinning_slot_window.h"
@@ -30,6 +34,60 @@ GameLoop OnScreen(const ScreenCase& s) {
   config.screen.width = s.width;
   config.screen.height = s.height;
   return GameLoop(config);
+}
+
+// Real glyphs, so a label's text is measured as the window draws it.
+void UseRealGlyphs(GameLoop& game) {
+  auto fonts = engine::FontFamily::LoadDejaVuSans();
+  ASSERT_TRUE(fonts.IsLoaded()) << "DejaVu Sans is not installed";
+  game.h.scene().Module<engine::UiModule>().SetTextMeasurer(std::make_shared<engine::FontTextMeasurer>(fonts));
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 1) {
+  return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
+         inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 && b.yMin() < a.yMax() - 1;
+}
+
+bool IsBelow(const engine::Component& c, const engine::GameObject& ancestor) {
+  for (const engine::Transform* t = &c.transform(); t; t = t->Parent())
+    if (&t->gameObject() == &ancestor) return true;
+  return false;
+}
+
+// What the open window shows reads: no two buttons on each other; each label's text
+// fits its own rectangle, lies on the picture behind it (the button, ribbon, pill or
+// panel it belongs to) and keeps off every other button.
+void ExpectReadable(const haulhold::UIWindow& window) {
+  std::vector<const haulhold::HyperCasualButton*> buttons;
+  for (auto* b : window.gameObject().GetComponentsInChildren<haulhold::HyperCasualButton>())
+    if (b->gameObject().ActiveInHierarchy()) buttons.push_back(b);
+  for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(Overlap(buttons[i]->baseRect->ScreenRect(), buttons[j]->baseRect->ScreenRect()))
+          << buttons[i]->gameObject().Name() << " and " << buttons[j]->gameObject().Name();
+  for (engine::Text* text : window.gameObject().GetComponentsInChildren<engine::Text>()) {
+    if (text->text.empty() || !text->gameObject().ActiveInHierarchy()) continue;
+    SCOPED_TRACE(text->gameObject().Name() + " \"" + text->text + "\"");
+    const engine::RectTransform& rect = text->rectTransform();
+    EXPECT_LE(text->PreferredWidth(), rect.Rect().width + 1) << "the text is wider than its label";
+    // A button's caption only has to fit its face, which the line above checks.
+    if (text->gameObject().GetComponentInParent<haulhold::HyperCasualButton>()) continue;
+    const engine::Image* backing = nullptr;
+    for (engine::Transform* t = text->transform().Parent(); t && !backing; t = t->Parent())
+      if (auto* image = t->gameObject().GetComponent<engine::Image>(); image && image->sprite) backing = image;
+    if (backing) {
+      EXPECT_TRUE(Inside(rect.ScreenRect(), backing->rectTransform().ScreenRect()))
+          << "off " << backing->gameObject().Name();
+    }
+    for (const auto* b : buttons) {
+      if (IsBelow(*text, b->gameObject())) continue;
+      EXPECT_FALSE(Overlap(rect.ScreenRect(), b->baseRect->ScreenRect())) << "on " << b->gameObject().Name();
+    }
+  }
 }
 
 void ExpectOnScreen(const haulhold::UIWindow& window, const ScreenCase& s) {
@@ -56,28 +114,41 @@ TEST(Windows, EveryWindowFitsAndReadsOnAPhoneAndADesktop) {
   for (const ScreenCase& s : kScreens) {
     SCOPED_TRACE(s.name);
     GameLoop game = OnScreen(s);
+    UseRealGlyphs(game);
     game.Boot();
     const haulhold::BuiltWindows& w = game.windows;
     ExpectOnScreen(*w.mainMenu, s);
+    ExpectReadable(*w.mainMenu);
     for (haulhold::UIWindow* window :
          std::vector<haulhold::UIWindow*>{w.hud, w.completed, w.gameOver, w.chest, w.settings, w.shop, w.slot}) {
       SCOPED_TRACE(window->gameObject().Name());
       window->OpenNow();
       game.h.Step();
       ExpectOnScreen(*window, s);
+      ExpectReadable(*window);
     }
-    // The other layouts of the completed and chest windows.
+    // The other layouts of the completed and chest windows, with long figures.
     w.completed->OpenNow();
+    w.completed->rewardText->text = "+98";
     w.completed->SetMultiReward();
+    game.h.Step();
     ExpectOnScreen(*w.completed, s);
+    ExpectReadable(*w.completed);
     w.completed->SetShop();
+    game.h.Step();
     ExpectOnScreen(*w.completed, s);
+    ExpectReadable(*w.completed);
     w.chest->OpenNow();
+    w.chest->chestRewardText->text = "+199";
     w.chest->SetClaim();
+    game.h.Step();
     ExpectOnScreen(*w.chest, s);
+    ExpectReadable(*w.chest);
     w.slot->OpenNow();
     w.slot->SetClaim();
+    game.h.Step();
     ExpectOnScreen(*w.slot, s);
+    ExpectReadable(*w.slot);
   }
 }
 

@@ -45,9 +45,11 @@ class GlyphAtlas {
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      size_t h = reinterpret_cast<uintptr_t>(k.font) * 0x9E3779B97F4A7C15ull;
-      h ^= (static_cast<size_t>(k.size) << 32) ^ static_cast<size_t>(k.c);
-      return h * 0xBF58476D1CE4E5B9ull;
+      // In 64 bits whatever size_t is (32 bits in WebAssembly).
+      uint64_t h = reinterpret_cast<uintptr_t>(k.font) * 0x9E3779B97F4A7C15ull;
+      h ^= (static_cast<uint64_t>(k.size) << 32) ^ static_cast<uint64_t>(k.c);
+      h *= 0xBF58476D1CE4E5B9ull;
+      return static_cast<size_t>(h ^ (h >> 32));
     }
   };
 
