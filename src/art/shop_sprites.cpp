@@ -105,7 +105,8 @@ std::shared_ptr<const Sprite> MakeGaugeBackSprite() {
   SdfShape band = sdf::RoundedBox({360, 36}, {352, 30}, 30);
   c.Fill(sdf::Grow(band, 4), kInk);
   const Color red{0.93f, 0.26f, 0.24f, 1}, yellow{1, 0.8f, 0.2f, 1}, green{0.3f, 0.8f, 0.3f, 1};
-  c.Fill(band, [&](Vector2 p) {
+  // By value: the picture is painted when first drawn, after this returns.
+  c.Fill(band, [red, yellow, green](Vector2 p) {
     // From either end to the middle: red, yellow, green.
     const float t = 1 - std::fabs(p.x - 360) / 352;
     if (t < 0.3f) return red;
