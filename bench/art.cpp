@@ -4,6 +4,8 @@
 // BM_ArtLibrary_Open is a fresh library as a scene first asks for it; BM_ArtLibrary_All
 // makes every asset it has; BM_SandboxBuild builds the sandbox scene (its art included)
 // and runs its first frame headless, the game's start without the process.
+// BM_MusicTrack synthesises one of the music player's tracks, what a sound device costs
+// the start-up per track (goal: well under 20 ms each).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "art/art_library.h"
 #include "art/interface_sprites.h"
+#include "art/sounds.h"
 #include "art/sprites.h"
 #include "engine/platform/headless/driver.h"
 #include "scene/sandbox.h"
@@ -94,6 +97,12 @@ void BM_ArtLibrary_All(benchmark::State& state) {
   }
 }
 
+void BM_MusicTrack(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  state.SetLabel(haulhold::MusicTracks()[static_cast<size_t>(index)].name);
+  for (auto _ : state) benchmark::DoNotOptimize(haulhold::SynthesizeMusicTrack(index)->Data().data());
+}
+
 void BM_SandboxBuild(benchmark::State& state) {
   for (auto _ : state) {
     engine::headless::DriverConfig config;
@@ -113,6 +122,7 @@ BENCHMARK(BM_WindowPicture)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond)->C
 BENCHMARK(BM_MenuOfSprites)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_ArtLibrary_Open)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_ArtLibrary_All)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
+BENCHMARK(BM_MusicTrack)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 BENCHMARK(BM_SandboxBuild)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Least);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "art/characters.h"
 #include "art/interface_sprites.h"
 #include "art/island.h"
+#include "art/looks.h"
+#include "art/shop_sprites.h"
 #include "art/materials.h"
 #include "art/palette.h"
 #include "art/resources.h"
@@ -61,6 +63,8 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
     }
   }
   Plan(meshes_, {"building_lot", "building_lot_team"}, [model] { model(BuildLotModel()); });
+  for (const LookInfo& look : CosmeticLooks())
+    Plan(meshes_, {"look_" + look.key}, [this, id = look.id] { PutMesh(BuildLookMesh(id)); });
 
   // Sprites, and their textures under the same names.
   struct Picture {
@@ -97,6 +101,16 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
                              {"spark", MakeSparkSprite},
                              {"confetti", MakeConfettiSprite}};
   for (const Picture& p : windows) Plan(sprites_, {p.name}, [this, make = p.make] { PutSprite(make()); });
+  for (const LookInfo& look : CosmeticLooks()) {
+    Plan(sprites_, {"look_" + look.key}, [this, id = look.id] { PutSprite(MakeLookSprite(id, false)); });
+    Plan(sprites_, {"look_" + look.key + "_silhouette"}, [this, id = look.id] { PutSprite(MakeLookSprite(id, true)); });
+  }
+  const Picture shop[] = {{"question", MakeQuestionSprite},   {"slot_glow", MakeSlotGlowSprite},
+                          {"slot_blur", MakeSlotBlurSprite},  {"shop_cell", MakeShopCellSprite},
+                          {"gauge_arrow", MakeGaugeArrowSprite}, {"gauge_back", MakeGaugeBackSprite}};
+  for (const Picture& p : shop) Plan(sprites_, {p.name}, [this, make = p.make] { PutSprite(make()); });
+  for (int i = 0; i < kEmojiCount; ++i)
+    Plan(sprites_, {engine::Format("emoji_{0}", i)}, [this, i] { PutSprite(MakeEmojiSprite(i)); });
   const std::pair<const char*, Type> icons[] = {
       {"icon_wood", Type::Wood}, {"icon_stone", Type::Stone}, {"icon_brick", Type::Brick}};
   for (auto [name, type] : icons) Plan(sprites_, {name}, [this, t = type] { PutSprite(MakeCurrencySprite(t)); });
@@ -106,7 +120,7 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
   Plan(materials_, {"water"}, [this] { PutMaterial(MakeWaterMaterial(ArtThemes().front())); });
   Plan(materials_, {"ground"}, [this] { PutMaterial(MakeLitMaterial("ground", ArtThemes().front().grassColor)); });
   Plan(materials_, {"sand"}, [this] { PutMaterial(MakeLitMaterial("sand", ArtThemes().front().sandColor)); });
-  for (const char* role : {"foam", "environment", "items", "buildings"})
+  for (const char* role : {"foam", "environment", "items", "buildings", "looks"})
     Plan(materials_, {role}, [this, role] { PutMaterial(MakeLitMaterial(role)); });
   std::vector<std::string> fractions;
   for (int f = 0; f < kFractionCount; ++f) fractions.push_back(engine::Format("fraction_{0}", f));
@@ -138,6 +152,11 @@ ArtLibrary::ArtLibrary(engine::Scene& scene) : SceneModule(scene) {
   for (auto* make : {SynthesizeCoins, SynthesizeLevelComplete, SynthesizeFireworks, SynthesizeMusicLoop, SynthesizeClick,
                      SynthesizeTick, SynthesizeChestOpen, SynthesizeFireworkPop, SynthesizeGameOver})
     if (auto clip = make()) {
+      clips_[clip->Name()] = clip;
+      if (audio) audio->Prepare(clip);
+    }
+  for (int i = 0; i < static_cast<int>(MusicTracks().size()); ++i)
+    if (auto clip = SynthesizeMusicTrack(i)) {
       clips_[clip->Name()] = clip;
       if (audio) audio->Prepare(clip);
     }

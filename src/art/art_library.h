@@ -13,12 +13,12 @@
 // Names:
 //   meshes     island, island_beach, island_foam, water, tree, pine, rock, bush, wood,
 //              stone, brick, character_body, character_head, character_face,
-//              character_arm, character_leg, building_{0..5} and building_{0..5}_team
+//              character_arm, character_leg, look_<key> (looks.h), building_{0..5} and building_{0..5}_team
 //              (level 0 has its flag), building_lot, building_lot_team,
 //              building_ruins, tower_{0..5}, tower_{0..5}_team, tower_ruins,
 //              territory_disc
 //   materials  sky, water, ground, sand, foam, environment, items, buildings,
-//              fraction_{0..7}, ring, territory, sprite, shadow, and the particles'
+//              fraction_{0..7}, ring, territory, sprite, shadow, looks, and the particles'
 //              smoke, fireworks, confetti, coin_burst
 //   sprites    ring, coin, gem, icon_wood, icon_stone, icon_brick, button,
 //              button_round, pill, knob, panel, puff, shadow; the windows'
@@ -26,9 +26,13 @@
 //              button_secondary, button_close, button_settings, toggle_on, toggle_off,
 //              icon_sound_on, icon_sound_off, icon_vibration_on, icon_vibration_off,
 //              star, star_empty, chest_closed, chest_open, hand_tap, check, bar_back,
-//              bar_fill, coin_pile, spark, confetti
+//              bar_fill, coin_pile, spark, confetti; the looks' (looks.h):
+//              look_<key> and look_<key>_silhouette; the shop's and the feedback's
+//              (shop_sprites.h): question, slot_glow, slot_blur, shop_cell,
+//              gauge_arrow, gauge_back, emoji_{0..4}
 //   clips      coins, level_complete, fireworks, music, click, tick, chest_open,
-//              firework_pop, game_over
+//              firework_pop, game_over, and the music player's tracks music_meadow,
+//              music_harbor, music_market
 // Textures go by their sprite's name.
 #include <functional>
 #include <map>

@@ -7,8 +7,9 @@
 
 namespace haulhold {
 
-inline constexpr std::string_view kSoundNames[] = {"coins", "level_complete", "fireworks", "music",    "click",
-                                                   "tick",  "chest_open",     "firework_pop", "game_over"};
+inline constexpr std::string_view kSoundNames[] = {"coins",        "level_complete", "fireworks",    "music",
+                                                   "click",        "tick",           "chest_open",   "firework_pop",
+                                                   "game_over",    "music_meadow",   "music_harbor", "music_market"};
 
 inline constexpr std::string_view kThemeNames[] = {"day", "sunset", "mint", "lavender", "dusk"};
 

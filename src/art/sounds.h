@@ -36,4 +36,24 @@ struct MusicLoopInfo {
 };
 const MusicLoopInfo& MusicLoop();
 
+// The music player's tracks ("music_meadow", "music_harbor", "music_market"): sixteen
+// seamless bars each, every one in its own tempo, key and lead; the chord of each bar
+// in turn is its scale of note names.
+struct MusicTrackInfo {
+  std::string name;
+  float bpm;
+  std::vector<std::string> barNotes;
+  int bars;
+  int sampleRate;
+};
+const std::vector<MusicTrackInfo>& MusicTracks();
+// By its place in MusicTracks(); none for another number.
+std::shared_ptr<const engine::AudioClip> SynthesizeMusicTrack(int index);
+// Points for visuals that pulse with a track: each bar's downbeat (1) and its middle (0.5).
+struct MusicSyncPoint {
+  float time;
+  float intensity;
+};
+std::vector<MusicSyncPoint> MusicSyncPoints(const MusicTrackInfo& track);
+
 }  // namespace haulhold

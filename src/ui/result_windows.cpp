@@ -51,9 +51,16 @@ void CompletedWindow::UpdateInfo() {
   if (rewardText) rewardText->text = "+" + std::to_string(LevelReward());
 }
 
-void CompletedWindow::CalculateType() { SetClaim(); }
+void CompletedWindow::CalculateType() {
+  LevelController* levels = LevelController::Instance();
+  if (shopLayoutEachNthLevel > 0 && levels && levels->CurrentLevel % shopLayoutEachNthLevel == 0) {
+    SetShop();
+  } else {
+    SetClaim();
+  }
+}
 
-void CompletedWindow::Layout(bool reward, bool item, bool claim, bool multi, bool shop, bool next) {
+void CompletedWindow::Show(bool reward, bool item, bool claim, bool multi, bool shop, bool next) {
   SetShown(rewardGroup.Get(), reward);
   SetShown(itemGroup.Get(), item);
   SetShown(claimButton.Get(), claim);
@@ -62,11 +69,19 @@ void CompletedWindow::Layout(bool reward, bool item, bool claim, bool multi, boo
   SetShown(nextButton.Get(), next);
 }
 
-void CompletedWindow::SetClaim() { Layout(true, false, true, false, false, false); }
-void CompletedWindow::SetMultiReward() { Layout(true, false, false, true, false, true); }
+void CompletedWindow::SetClaim() {
+  layout_ = Layout::Claim;
+  Show(true, false, true, false, false, false);
+}
+
+void CompletedWindow::SetMultiReward() {
+  layout_ = Layout::MultiReward;
+  Show(true, false, false, true, false, true);
+}
 
 void CompletedWindow::SetShop() {
-  Layout(false, true, false, false, true, true);
+  layout_ = Layout::Shop;
+  Show(false, true, false, false, true, true);
   Arm(nextButton.Get());
   if (nextButton) {
     nextButton->OnClickUp().RemoveAllListeners();
@@ -85,7 +100,12 @@ void CompletedWindow::ActivateAllButtons() {
   Arm(claimButton.Get());
   Arm(multiRewardButton.Get());
   Arm(nextButton.Get());
-  Disarm(shopButton.Get());
+  // The shop button is live only where it shows.
+  if (layout_ == Layout::Shop) {
+    Arm(shopButton.Get());
+  } else {
+    Disarm(shopButton.Get());
+  }
 }
 
 void CompletedWindow::DeactivateAllButtons() {
@@ -105,7 +125,13 @@ void CompletedWindow::CloseAnimated() { UIWindow::CloseAnimated(); }
 
 void CompletedWindow::SignEvents() {
   if (claimButton) claimButton->OnClickUp().AddListener(this, &CompletedWindow::OnClaimButtonClick);
-  if (nextButton) nextButton->OnClickUp().AddListener(this, &CompletedWindow::OnNextButtonClick);
+  if (nextButton && layout_ == Layout::Shop) {
+    // In the shop layout next goes on without a reward (as SetShop signed it), once.
+    nextButton->OnClickUp().RemoveListener(this, &CompletedWindow::OnClose);
+    nextButton->OnClickUp().AddListener(this, &CompletedWindow::OnClose);
+  } else if (nextButton) {
+    nextButton->OnClickUp().AddListener(this, &CompletedWindow::OnNextButtonClick);
+  }
   if (multiRewardButton) multiRewardButton->OnClickUp().AddListener(this, &CompletedWindow::OnMultiRewardButtonClick);
   if (shopButton) shopButton->OnClickUp().AddListener(this, &CompletedWindow::OnShopButtonClick);
 }

@@ -4,6 +4,10 @@
 // up, and leads to the chest window on chest levels or straight to the next level.
 // The game-over window's next button goes on to the next level. StarsView shows up
 // to three stars against thresholds.
+//
+// The completed window's buttons are signed and armed for the layout it shows: in the
+// shop layout (prepared before the window opens) next goes on without a reward and the
+// shop button is live; opening the window does not undo that.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,10 +40,15 @@ class CompletedWindow : public engine::SceneSingleton<CompletedWindow, UIWindow>
   engine::Ref<engine::Text> rewardText;
   engine::Ref<engine::Image> coin;
   engine::Ref<engine::RectTransform> itemGroup;
+  // Every Nth completed level offers the shop layout instead of the claim; 0: never.
+  int shopLayoutEachNthLevel = 0;
+
+  enum class Layout { Claim, MultiReward, Shop };
+  Layout CurrentLayout() const { return layout_; }
 
   // The captions of the level just completed: "BONUS LEVEL" or "LEVEL n", "+reward".
   void UpdateInfo();
-  // Always the claim layout.
+  // The shop layout on every shopLayoutEachNthLevel-th level, else the claim layout.
   void CalculateType();
   void SetClaim();
   void SetMultiReward();
@@ -66,7 +75,9 @@ class CompletedWindow : public engine::SceneSingleton<CompletedWindow, UIWindow>
   void RemoveEvents() override;
 
  private:
-  void Layout(bool reward, bool item, bool claim, bool multi, bool shop, bool next);
+  void Show(bool reward, bool item, bool claim, bool multi, bool shop, bool next);
+
+  Layout layout_ = Layout::Claim;
 };
 
 class GameOverWindow : public engine::SceneSingleton<GameOverWindow, UIWindow> {

@@ -289,7 +289,7 @@ TEST(ArtLibrary, AnAssetIsTheSameWhateverWasMadeBeforeIt) {
 TEST(ArtLibrary, MakesEachAssetOnceWhenFirstAskedFor) {
   art_test::ArtScene s;
   EXPECT_EQ(s.art.Made().recipes, 0) << "nothing made up front";
-  EXPECT_EQ(s.art.ClipNames().size(), 9u) << "the clips exist from the start";
+  EXPECT_EQ(s.art.ClipNames().size(), 9u + haulhold::MusicTracks().size()) << "the clips exist from the start";
   auto wood = s.art.GetMesh("wood");
   EXPECT_EQ(s.art.Made().recipes, 1);
   EXPECT_EQ(s.art.ResourceMesh(Type::Wood), wood);
@@ -339,14 +339,16 @@ TEST(ArtLibrary, WithASoundDeviceTheClipsAreMadeAtOnceAndAsTheirOwn) {
   driver.scene().Module<engine::AudioSystem>().SetBackend(std::move(device));
   auto& art = haulhold::ArtLibrary::Of(driver.scene());
   std::vector<std::string> names = art.ClipNames();
-  ASSERT_EQ(names.size(), 9u);
+  ASSERT_EQ(names.size(), 9u + haulhold::MusicTracks().size());
   for (const std::string& name : names) EXPECT_TRUE(art.GetClip(name)->IsLoaded()) << name;
   using Make = std::shared_ptr<const engine::AudioClip> (*)();
   const Make alone[] = {haulhold::SynthesizeGameOver,    haulhold::SynthesizeFireworkPop, haulhold::SynthesizeChestOpen,
                         haulhold::SynthesizeTick,        haulhold::SynthesizeClick,       haulhold::SynthesizeMusicLoop,
                         haulhold::SynthesizeFireworks,   haulhold::SynthesizeLevelComplete, haulhold::SynthesizeCoins};
-  for (Make make : alone) {
-    auto clip = make();
+  std::vector<std::shared_ptr<const engine::AudioClip>> made;
+  for (Make make : alone) made.push_back(make());
+  for (int i = 0; i < static_cast<int>(haulhold::MusicTracks().size()); ++i) made.push_back(haulhold::SynthesizeMusicTrack(i));
+  for (const auto& clip : made) {
     SCOPED_TRACE(clip->Name());
     EXPECT_FALSE(clip->IsLoaded());
     EXPECT_EQ(clip->Data(), art.GetClip(clip->Name())->Data());

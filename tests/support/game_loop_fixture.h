@@ -48,6 +48,8 @@ struct LoopOptions {
   bool enableBonusLevel = true;
   float delayAfterLevelComplete = 0.5f;
   float animTime = 0.25f;
+  // The completed window's shop layout every Nth level; off unless a test asks for it.
+  int shopEachNthLevel = 0;
 };
 
 inline haulhold::ColorTheme NumberedTheme(int k) {
@@ -118,6 +120,7 @@ struct GameLoop {
     ui = overlay.ui;
     haulhold::WindowSettings settings;
     settings.animTime = options.animTime;
+    settings.shop.shopEachNthLevel = options.shopEachNthLevel;
     windows = haulhold::BuildWindows(*overlay.windows, art, settings, view);
     particles.fireworks = &haulhold::BuildFireworks(scene, art, {}, nullptr);
     sound = &haulhold::BuildSoundManager(scene, art);

@@ -19,6 +19,7 @@
 #include "engine/ui/vertical_layout_group.h"
 #include "game/buildings/price_tag_item.h"
 #include "scene/windows/chest_look.h"
+#include "scene/windows/shop_window_builder.h"
 #include "scene/windows/window_kit.h"
 #include "ui/chest.h"
 #include "ui/currency_view_controller.h"
@@ -371,12 +372,6 @@ SettingsWindow& BuildSettingsWindow(GameObject& overlay, ArtLibrary& art, const 
   return window;
 }
 
-ShopWindow& BuildShopWindow(GameObject& overlay, const WindowSettings& settings) {
-  engine::Scene::BuildScope scope(overlay.scene());
-  GameObject& root = windows::AddWindowRoot(overlay, "ShopWindow");
-  return AddWindow<ShopWindow>(root, settings, true);
-}
-
 BuiltWindows BuildWindows(GameObject& overlay, ArtLibrary& art, const WindowSettings& settings,
                           CurrencyViewController* gold) {
   engine::Scene::BuildScope scope(overlay.scene());
@@ -386,8 +381,14 @@ BuiltWindows BuildWindows(GameObject& overlay, ArtLibrary& art, const WindowSett
   built.completed = &BuildCompletedWindow(overlay, art, settings, gold);
   built.gameOver = &BuildGameOverWindow(overlay, art, settings);
   built.chest = &BuildChestWindow(overlay, art, settings, gold);
-  built.shop = &BuildShopWindow(overlay, settings);
+  BuiltShop shop = BuildShop(overlay, art, settings, gold);
+  built.shop = shop.window;
+  built.slot = shop.slot;
+  built.unlocks = shop.unlocks;
   built.settings = &BuildSettingsWindow(overlay, art, settings);
+  built.completed->shopLayoutEachNthLevel = settings.shop.shopEachNthLevel;
+  DressShopLayout(*built.completed, art);
+  AddShopEntry(*built.mainMenu, art, settings);
   return built;
 }
 

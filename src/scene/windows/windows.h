@@ -26,6 +26,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "scene/windows/shop_settings.h"
 #include "ui/fireworks.h"
 #include "ui/shop_controller.h"
 
@@ -47,7 +48,9 @@ class HUD;
 class MainMenu;
 class SettingsWindow;
 class ShopWindow;
+class ShopUnlocks;
 class SoundManager;
+class SpinningSlotWindow;
 class UI;
 
 struct OverlaySettings {
@@ -79,6 +82,8 @@ struct WindowSettings {
   std::vector<float> starThresholds{0.3f, 0.6f, 0.9f};
   // Pictures the settings window shows for each switch (none: the art's defaults).
   std::shared_ptr<const engine::Sprite> soundsOn, soundsOff, vibroOn, vibroOff;
+  // The shop, its slot and its looks.
+  ShopSettings shop;
 };
 
 struct Overlay {
@@ -103,8 +108,6 @@ ChestWindow& BuildChestWindow(engine::GameObject& overlay, ArtLibrary& art, cons
 // The sound and vibration buttons switch the scene's sound manager and vibration
 // controller (found when clicked).
 SettingsWindow& BuildSettingsWindow(engine::GameObject& overlay, ArtLibrary& art, const WindowSettings& settings);
-// For now an empty window: the completed window reaches it only in its shop layout.
-ShopWindow& BuildShopWindow(engine::GameObject& overlay, const WindowSettings& settings);
 
 struct BuiltWindows {
   HUD* hud = nullptr;
@@ -114,9 +117,13 @@ struct BuiltWindows {
   ChestWindow* chest = nullptr;
   SettingsWindow* settings = nullptr;
   ShopWindow* shop = nullptr;
+  SpinningSlotWindow* slot = nullptr;
+  // The shop's looks and its unlock flow.
+  ShopUnlocks* unlocks = nullptr;
 };
 
-// Every window, in the order they draw (the HUD at the back).
+// Every window, in the order they draw (the HUD at the back), the shop with its slot
+// (shop_window_builder.h), and the main menu's way into the shop.
 BuiltWindows BuildWindows(engine::GameObject& overlay, ArtLibrary& art, const WindowSettings& settings,
                           CurrencyViewController* gold = nullptr);
 

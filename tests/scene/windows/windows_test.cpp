@@ -12,9 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/ui_module.h"
 #include "tests/support/game_loop_fixture.h"
 #include "ui/shop_window.h"
+#include "ui/spinning_slot_window.h"
 
 namespace {
 
@@ -92,6 +94,11 @@ void ExpectOnScreen(const haulhold::UIWindow& window, const ScreenCase& s) {
   const float scale = engine::Canvas::Of(window.gameObject())->ScaleFactor();
   for (engine::Graphic* g : window.gameObject().GetComponentsInChildren<engine::Graphic>()) {
     SCOPED_TRACE(g->gameObject().Name());
+    // What a scroll view clips is seen only inside its viewport, which is checked.
+    bool clipped = false;
+    for (engine::Transform* t = g->transform().Parent(); t; t = t->Parent())
+      clipped |= t->gameObject().GetComponent<engine::RectMask2D>() != nullptr;
+    if (clipped) continue;
     const engine::Rect r = g->rectTransform().ScreenRect();
     EXPECT_GE(r.x, -0.5f);
     EXPECT_GE(r.y, -0.5f);
@@ -112,7 +119,8 @@ TEST(Windows, EveryWindowFitsAndReadsOnAPhoneAndADesktop) {
     const haulhold::BuiltWindows& w = game.windows;
     ExpectOnScreen(*w.mainMenu, s);
     ExpectReadable(*w.mainMenu);
-    for (haulhold::UIWindow* window : std::vector<haulhold::UIWindow*>{w.hud, w.completed, w.gameOver, w.chest, w.settings}) {
+    for (haulhold::UIWindow* window :
+         std::vector<haulhold::UIWindow*>{w.hud, w.completed, w.gameOver, w.chest, w.settings, w.shop, w.slot}) {
       SCOPED_TRACE(window->gameObject().Name());
       window->OpenNow();
       game.h.Step();
@@ -136,6 +144,11 @@ TEST(Windows, EveryWindowFitsAndReadsOnAPhoneAndADesktop) {
     game.h.Step();
     ExpectOnScreen(*w.chest, s);
     ExpectReadable(*w.chest);
+    w.slot->OpenNow();
+    w.slot->SetClaim();
+    game.h.Step();
+    ExpectOnScreen(*w.slot, s);
+    ExpectReadable(*w.slot);
   }
 }
 
@@ -161,6 +174,18 @@ TEST(Windows, EachButtonIsBigEnoughAndTakesItsOwnTouch) {
        [](const W& w) { return w.settings->soundsButton.Get(); }},
       {"close the settings", [](const W& w) -> haulhold::UIWindow* { return w.settings; },
        [](const W& w) { return w.settings->closeButton.Get(); }},
+      {"the menu's shop", [](const W& w) -> haulhold::UIWindow* { return w.mainMenu; },
+       [](const W& w) {
+         return w.mainMenu->transform().Find("ShopButton")->gameObject().GetComponent<haulhold::HyperCasualButton>();
+       }},
+      {"unlock", [](const W& w) -> haulhold::UIWindow* { return w.shop; },
+       [](const W& w) { return w.shop->unlockButton.Get(); }},
+      {"close the shop", [](const W& w) -> haulhold::UIWindow* { return w.shop; },
+       [](const W& w) { return w.shop->closeButton.Get(); }},
+      {"a look's cell", [](const W& w) -> haulhold::UIWindow* { return w.shop; },
+       [](const W& w) {
+         return w.shop->content->transform().GetChild(5)->gameObject().GetComponent<haulhold::HyperCasualButton>();
+       }},
   };
   for (const ScreenCase& s : kScreens) {
     for (const Case& c : cases) {
