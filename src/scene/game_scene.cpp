@@ -27,6 +27,9 @@
 #include "scene/game_session.h"
 #include "scene/level_builder.h"
 #include "scene/scene_parts.h"
+#include "scene/windows/feedback_builder.h"
+#include "scene/windows/looks_wearer.h"
+#include "scene/windows/music_builder.h"
 #include "scene/windows/windows.h"
 #include "ui/currency_view_controller.h"
 #include "ui/result_windows.h"
@@ -54,6 +57,11 @@ WindowSettings Windows(const GameSettings& s) {
   out.warningColor = w.colors.warning;
   out.chestReward = Range(s.rewards.chest);
   out.starThresholds = s.stars;
+  out.shop.shopEachNthLevel = s.shop.eachNthLevel;
+  out.shop.firstPrice = s.shop.firstPrice;
+  out.shop.priceStep = s.shop.priceStep;
+  out.shop.loopTime = s.slot.loopTime;
+  out.shop.spinTime = s.slot.spinTime;
   return out;
 }
 
@@ -142,6 +150,7 @@ bool BuildGameScene(engine::Scene& scene, const GameData& game, const GameSceneO
 
   // 4. The player and the camera.
   Player& player = AddPlayer(scene, settings, builder);
+  player.gameObject().AddComponent<WornLook>();
   CameraAgent& camera = AddGameCamera(scene, player.gameObject());
   scene.CreateObject("CameraCut").AddComponent<CameraCut>().camera = &camera;
 
@@ -150,6 +159,10 @@ bool BuildGameScene(engine::Scene& scene, const GameData& game, const GameSceneO
   overlaySettings.dimmerColor = settings.windows.colors.dimmer;
   Overlay overlay = BuildOverlay(scene, art, overlaySettings);
   BuiltWindows windows = BuildWindows(*overlay.windows, art, Windows(settings), level.currencyView);
+  FeedbackSettings feedback;
+  feedback.praiseWords = settings.praise.words;
+  feedback.praiseColors = settings.praise.colors;
+  BuildFeedback(scene, *overlay.windows, windows, art, feedback, level.currencyView);
   FireworksSettings fireworks;
   fireworks.count = settings.fireworks.count;
   fireworks.delay = settings.fireworks.delay;
@@ -159,6 +172,7 @@ bool BuildGameScene(engine::Scene& scene, const GameData& game, const GameSceneO
       &BuildFireworks(scene, art, fireworks, camera.gameObject().GetComponent<engine::Camera>());
   (void)wallet;
   SoundManager& sound = BuildSoundManager(scene, art);
+  BuildMusicPlayer(sound, art, {});
   if (!SetClips(sound.levelComplete.Get(), art, settings.sounds.levelComplete, "levelComplete", error) ||
       !SetClips(sound.coins.Get(), art, settings.sounds.coins, "coins", error) ||
       !SetClips(sound.fireworks.Get(), art, settings.sounds.fireworks, "fireworks", error))

@@ -157,6 +157,15 @@ struct SlotSettings {
   bool operator==(const SlotSettings&) const = default;
 };
 
+// The shop: the completed window offers it every Nth level (0: never), and what its
+// looks cost (the first, and how much more each one owned adds).
+struct ShopData {
+  int eachNthLevel = 3;
+  uint64_t firstPrice = 150;
+  uint64_t priceStep = 100;
+  bool operator==(const ShopData&) const = default;
+};
+
 struct PraiseSettings {
   std::vector<std::string> words{"GREAT!", "AWESOME!", "SUPER!", "WELL DONE!", "BRILLIANT!"};
   std::vector<engine::Color> colors{{1, 0.82f, 0.25f, 1}, {0.35f, 0.85f, 1, 1}, {1, 0.45f, 0.6f, 1}};
@@ -193,6 +202,7 @@ struct GameSettings {
   WindowTimings windows;
   std::vector<float> stars{0.3f, 0.6f, 0.9f};
   SlotSettings slot;
+  ShopData shop;
   PraiseSettings praise;
   SoundSettings sounds;
   FireworksData fireworks;

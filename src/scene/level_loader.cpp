@@ -535,7 +535,7 @@ std::vector<PackItemData> ReadPack(Reader& r, const Fields& f, std::string_view 
 GameSettings ReadSettingsJson(Reader& r, const Json& root) {
   Fields f(r, root, "", "the game's settings, an object",
            {"catalogue", "fractionColors", "player", "backpack", "flight", "resourcePacks", "items", "flow", "rewards",
-            "windows", "stars", "slot", "praise", "sounds", "fireworks", "themes", "vibration"});
+            "windows", "stars", "slot", "shop", "praise", "sounds", "fireworks", "themes", "vibration"});
   GameSettings s;
   if (const Json* v = f.Need("catalogue", "the catalogue, an object")) {
     Fields c(r, *v, "/catalogue", "the catalogue, an object", {"starting", "random"});

@@ -182,6 +182,12 @@ void ReadLoopSettings(const Fields& root, GameSettings& s) {
     s.slot.loopTime = Optional<float>(f, "loopTime", s.slot.loopTime, FloatIn(kLoop));
     s.slot.spinTime = Optional<float>(f, "spinTime", s.slot.spinTime, FloatIn(kSpin));
   }
+  if (const Json* v = root.Find("shop")) {
+    Fields f(r, *v, "/shop", "the shop, an object", {"eachNthLevel", "firstPrice", "priceStep"});
+    s.shop.eachNthLevel = Optional<int>(f, "eachNthLevel", s.shop.eachNthLevel, IntIn(0, 1000000));
+    s.shop.firstPrice = Optional<uint64_t>(f, "firstPrice", s.shop.firstPrice, data::ReadAmount);
+    s.shop.priceStep = Optional<uint64_t>(f, "priceStep", s.shop.priceStep, data::ReadAmount);
+  }
   if (const Json* v = root.Find("praise")) {
     Fields f(r, *v, "/praise", "the praise texts, an object", {"words", "colors"});
     if (const Json* words = f.Find("words"))

@@ -115,7 +115,10 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
         EXPECT_TRUE(InRange(r.chestReward, shipped.rewards.chest)) << r.chestReward;
       }
       EXPECT_EQ(r.goldBefore, before);
-      EXPECT_EQ(r.goldAfter, r.goldBefore + r.levelReward + (r.chest ? r.chestReward : 0)) << "what was claimed";
+      // Every Nth level's completed window offers the shop instead, and pays no level reward.
+      const bool shopLayout = r.won && number % shipped.shop.eachNthLevel == 0;
+      EXPECT_EQ(r.goldAfter, r.goldBefore + (shopLayout ? 0 : r.levelReward) + (r.chest ? r.chestReward : 0))
+          << "what was claimed";
       before = r.goldAfter;
       won += r.won;
       bonuses += r.bonus && r.won;

@@ -367,7 +367,7 @@ TEST(GameSettingsLoader, ABadFieldIsOneErrorNamingItsPointer) {
       {{"/territoryLayers", "3"},
        "/territoryLayers",
        "unknown field; the fields here are catalogue, fractionColors, player, backpack, flight, resourcePacks, items, "
-       "flow, rewards, windows, stars, slot, praise, sounds, fireworks, themes, vibration"},
+       "flow, rewards, windows, stars, slot, shop, praise, sounds, fireworks, themes, vibration"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit.at + " = " + c.edit.value);
@@ -403,6 +403,7 @@ Json LoopSettings() {
                  "colors": { "dimmer": "#00000080", "primary": "#00ff00" } },
     "stars": [0.1, 0.5, 0.8, 0.95],
     "slot": { "loopTime": 0.5, "spinTime": 0 },
+    "shop": { "eachNthLevel": 0, "firstPrice": 10, "priceStep": 0 },
     "praise": { "words": ["NICE"], "colors": ["#ff0000"] },
     "sounds": { "levelComplete": ["coins", "tick"], "coins": ["coins"], "fireworks": ["firework_pop"] },
     "fireworks": { "count": 1, "delay": 0, "distanceFromCamera": 4, "worldRadius": 0 },
@@ -427,6 +428,7 @@ TEST(GameSettingsLoader, ReadsTheGameLoopsSectionsOrTheirDefaults) {
   EXPECT_EQ(s.windows.colors.panel, haulhold::WindowColors{}.panel) << "left out: the default";
   EXPECT_EQ(s.stars, (std::vector<float>{0.1f, 0.5f, 0.8f, 0.95f}));
   EXPECT_EQ(s.slot, (haulhold::SlotSettings{0.5f, 0}));
+  EXPECT_EQ(s.shop, (haulhold::ShopData{0, 10, 0}));
   EXPECT_EQ(s.praise.words, (std::vector<std::string>{"NICE"}));
   EXPECT_EQ(s.sounds.levelComplete, (std::vector<std::string>{"coins", "tick"}));
   EXPECT_EQ(s.fireworks, (haulhold::FireworksData{1, 0, 4, 0}));
@@ -478,6 +480,8 @@ TEST(GameSettingsLoader, RefusesGameLoopValuesTheGameCannotRunWith) {
       {{"/rewards/chest", "[200, 150]"}, "/rewards/chest", "expected a range [min, max) of whole numbers, ..."},
       {{"/rewards/level", "[30, 30]"}, "/rewards/level", "expected a range [min, max) of whole numbers, ..."},
       {{"/slot/reels", "3"}, "/slot/reels", "unknown field; the fields here are loopTime, spinTime"},
+      {{"/shop/eachNthLevel", "-1"}, "/shop/eachNthLevel", "expected a whole number from 0 to 1000000, got -1"},
+      {{"/shop/firstPrice", "-5"}, "/shop/firstPrice", "expected ..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edit.at + " = " + c.edit.value);
