@@ -3,6 +3,7 @@
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "scene/autopilot.h"
@@ -10,6 +11,9 @@
 #include "ui/hyper_casual_button.h"
 #include "ui/main_menu.h"
 #include "ui/result_windows.h"
+#include "ui/shop_unlocks.h"
+#include "ui/shop_window.h"
+#include "ui/spinning_slot_window.h"
 
 namespace haulhold {
 
@@ -34,7 +38,21 @@ const engine::Component* Autopilot::WantedButton(std::string& what) const {
     const char* what;
   };
   std::vector<Choice> choices;
-  if (const MainMenu* w = MainMenu::Instance()) choices.push_back({w, &w->tapToPlayButton, "tap to play"});
+  // A look it can afford: into the shop from the main menu, unlock, claim, out again.
+  const ShopUnlocks* unlocks = ShopUnlocks::Instance();
+  const bool canUnlock = unlocks && unlocks->CanUnlock();
+  if (const SpinningSlotWindow* w = SpinningSlotWindow::Instance()) choices.push_back({w, &w->claimButton, "claim the look"});
+  if (const ShopWindow* w = ShopWindow::Instance()) {
+    if (canUnlock) choices.push_back({w, &w->unlockButton, "unlock a look"});
+    choices.push_back({w, &w->closeButton, "close the shop"});
+  }
+  engine::Ref<HyperCasualButton> menuShop;
+  if (const MainMenu* w = MainMenu::Instance()) {
+    if (const engine::Transform* t = canUnlock ? w->transform().Find("ShopButton") : nullptr)
+      menuShop = t->gameObject().GetComponent<HyperCasualButton>();
+    if (menuShop) choices.push_back({w, &menuShop, "open the shop"});
+    choices.push_back({w, &w->tapToPlayButton, "tap to play"});
+  }
   if (const CompletedWindow* w = CompletedWindow::Instance()) {
     choices.push_back({w, &w->claimButton, "claim the reward"});
     choices.push_back({w, &w->multiRewardButton, "claim the reward times the multiplier"});

@@ -9,6 +9,7 @@
 #include "ui/main_menu.h"
 #include "ui/result_windows.h"
 #include "ui/shop_controller.h"
+#include "ui/shop_unlocks.h"
 
 namespace haulhold {
 
@@ -25,7 +26,15 @@ uint64_t GameSession::Gold() const {
   return wallet ? wallet->GoldAmount() : 0;
 }
 
-void GameSession::Start() { phaseSince_ = time().time; }
+void GameSession::Start() {
+  phaseSince_ = time().time;
+  if (ShopUnlocks* unlocks = ShopUnlocks::Instance()) unlocks->OnUnlocked.Add(this, &GameSession::OnUnlocked);
+}
+
+void GameSession::OnUnlocked(int id) {
+  const ShopUnlocks* unlocks = ShopUnlocks::Instance();
+  unlocked_.push_back(unlocks ? unlocks->LookName(id) : std::to_string(id));
+}
 
 void GameSession::Update() {
   const LevelController* flow = LevelController::Instance();
@@ -39,6 +48,8 @@ void GameSession::Update() {
       current_.templateName = TemplateName();
       current_.bonus = flow->IsBonusLevel;
       current_.goldBefore = Gold();
+      current_.unlocked = std::move(unlocked_);
+      unlocked_.clear();
       if (!firstGold_) firstGold_ = current_.goldBefore;
       startedAt_ = now;
       phase_ = Phase::Playing;
@@ -100,8 +111,10 @@ std::string GameSession::Line(const LevelRecord& r) {
   std::string kind = r.templateName;
   if (r.bonus) kind += ", bonus";
   if (r.chest) kind += ", chest";
-  return engine::Format("Level {0} ({1}): {2} in {3:F1} s of game time; gold {4}", r.number, kind,
-                        r.won ? "won" : "lost", r.seconds, r.goldAfter);
+  std::string line = engine::Format("Level {0} ({1}): {2} in {3:F1} s of game time; gold {4}", r.number, kind,
+                                    r.won ? "won" : "lost", r.seconds, r.goldAfter);
+  for (const std::string& look : r.unlocked) line += "; unlocked " + look;
+  return line;
 }
 
 std::string GameSession::Summary() const {

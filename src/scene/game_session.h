@@ -27,6 +27,8 @@ class GameSession : public engine::SceneSingleton<GameSession> {
     uint64_t chestReward = 0;  // what the chest held, when there was one
     uint64_t goldBefore = 0;
     uint64_t goldAfter = 0;
+    // Looks unlocked in the shop since the last level ended (before this one began).
+    std::vector<std::string> unlocked;
   };
 
   // The catalogue's templates by place: the starting ones, then the random ones.
@@ -41,7 +43,8 @@ class GameSession : public engine::SceneSingleton<GameSession> {
   // What it is waiting for, when that has taken longer than `stuckAfter`; empty otherwise.
   std::string Stuck() const;
 
-  // "Level 5 (ridge, chest): won in 40.1 s of game time; gold 391"
+  // "Level 5 (ridge, chest): won in 40.1 s of game time; gold 391", then "; unlocked
+  // Top Hat" for each look unlocked before it began.
   static std::string Line(const LevelRecord& record);
   // "Played 12 levels: 11 won, 1 lost; 3 bonus levels, 2 chests; 512.3 s of game time;
   // gold 0 -> 812. Next: level 13."
@@ -57,7 +60,10 @@ class GameSession : public engine::SceneSingleton<GameSession> {
   // Where the game stands, for a stuck run's line.
   std::string Waiting() const;
 
+  void OnUnlocked(int id);
+
   Phase phase_ = Phase::Menu;
+  std::vector<std::string> unlocked_;  // since the last level ended
   LevelRecord current_;
   double phaseSince_ = 0;
   double startedAt_ = 0;

@@ -29,6 +29,7 @@
 #include "tests/support/scene_harness.h"
 #include "ui/hyper_casual_button.h"
 #include "ui/main_menu.h"
+#include "ui/shop_unlocks.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
   const haulhold::GameSettings shipped = haulhold::LoadGameSettings(hh_test::Assets() / "game.json").data.value();
   hh_test::TempFolder folder;
   int place = 0, theme = 0;
-  uint64_t gold = 0;
+  uint64_t gold = 0, owned = 0;
   {
     Game game(Config(folder.Path()), {true, 12});
     const auto began = std::chrono::steady_clock::now();
@@ -114,7 +115,10 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
       if (r.chest) {
         EXPECT_TRUE(InRange(r.chestReward, shipped.rewards.chest)) << r.chestReward;
       }
-      EXPECT_EQ(r.goldBefore, before);
+      // Looks the autopilot unlocked at the main menu before the level, each dearer than the last.
+      uint64_t spent = 0;
+      for (size_t k = 0; k < r.unlocked.size(); ++k, ++owned) spent += shipped.shop.firstPrice + shipped.shop.priceStep * owned;
+      EXPECT_EQ(r.goldBefore, before - spent);
       // Every Nth level's completed window offers the shop instead, and pays no level reward.
       const bool shopLayout = r.won && number % shipped.shop.eachNthLevel == 0;
       EXPECT_EQ(r.goldAfter, r.goldBefore + (shopLayout ? 0 : r.levelReward) + (r.chest ? r.chestReward : 0))
@@ -127,6 +131,7 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
     EXPECT_GT(won, 6) << "the autopilot wins most levels";
     EXPECT_GE(bonuses, 1);
     EXPECT_GE(chests, 1);
+    EXPECT_GE(owned, 1u) << "a look unlocked once the gold was there";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(played[static_cast<size_t>(i)].won) << "the starting templates are won";
     // The starting templates in order, then the random ones.
     EXPECT_EQ(played[0].templateName, "meadow");
@@ -167,6 +172,7 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
   EXPECT_EQ(game.Grass(), art.grassColor);
   EXPECT_EQ(haulhold::CurrencyController::Instance()->GoldAmount(), gold);
   EXPECT_EQ(haulhold::CurrencyController::Instance()->GemsAmount(), 7u);
+  EXPECT_EQ(static_cast<uint64_t>(haulhold::ShopUnlocks::Instance()->OwnedCount()), owned) << "the looks kept";
   EXPECT_FALSE(haulhold::SoundManager::Instance()->IsSoundEnabled);
   EXPECT_FALSE(haulhold::VibrationController::Instance()->IsVibroEnabled);
   EXPECT_EQ(haulhold::SettingsWindow::Instance()->soundsButton->FirstSprite(),
