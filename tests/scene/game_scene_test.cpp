@@ -3,6 +3,8 @@
 // on where the first run stood.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "audio/settings_window.h"
 #include "audio/sound_manager.h"
 #include "audio/vibration_controller.h"
+#include "engine/core/format.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
@@ -27,6 +30,11 @@
 #include "scene/level_loader.h"
 #include "tests/support/assets.h"
 #include "tests/support/scene_harness.h"
+#include "game/buildings/building.h"
+#include "game/carrying/backpack.h"
+#include "game/characters/character.h"
+#include "game/characters/player_controller.h"
+#include "ui/drag_hint.h"
 #include "ui/hyper_casual_button.h"
 #include "ui/main_menu.h"
 #include "ui/shop_unlocks.h"
@@ -177,6 +185,58 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
   EXPECT_FALSE(haulhold::VibrationController::Instance()->IsVibroEnabled);
   EXPECT_EQ(haulhold::SettingsWindow::Instance()->soundsButton->FirstSprite(),
             haulhold::SettingsWindow::Instance()->soundsOff);
+}
+
+
+// The first minute of level 1 from a fresh folder, played by the autopilot with its
+// person's reaction and touch: the character moves within 1 s of the tap to play, picks
+// its first item within 3 s and buys its first building within 30 s; the drag hint shows
+// from the start until the first drag, and not after it.
+TEST(GameScene, TheFirstMinuteOfTheFirstLevel) {
+  for (uint64_t seed : {1u, 7u, 23u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    hh_test::TempFolder folder;
+    Game game(Config(folder.Path(), seed), {true, 1});
+    ASSERT_TRUE(game.h.StepUntil([&] { return game.Flow().IsOnLevel; }, 16 * 20)) << "the tap to play";
+    const double began = game.h.scene().time().time;
+    auto* hint = game.h.scene().FindObjectOfType<haulhold::DragHint>(true);
+    ASSERT_NE(hint, nullptr);
+    haulhold::Character& player = *haulhold::PlayerController::Inctance()->Player();
+    const engine::Vector3 start = player.transform().Position();
+    const int carried = player.ResourcesModule().backpack->CurrentItemsCount();
+    std::vector<std::pair<const haulhold::Building*, int>> ours;
+    for (const auto& b : haulhold::LevelsGenerator::Instance()->CurrentLevel()->Buildings())
+      if (b && std::find(b->fractions.begin(), b->fractions.end(), player.fractions.front()) != b->fractions.end())
+        ours.emplace_back(b.Get(), b->CurrentLevelNumber());
+    ASSERT_FALSE(ours.empty());
+
+    double moved = -1, picked = -1, bought = -1;
+    bool shownBeforeDrag = true, hiddenAfterDrag = true, dragged = false;
+    while (game.h.scene().time().time - began < 60 && bought < 0) {
+      game.h.Step();
+      const double t = game.h.scene().time().time - began;
+      if (moved < 0 && engine::Vector3::Distance(player.transform().Position(), start) > 0.1f) moved = t;
+      if (picked < 0 && player.ResourcesModule().backpack->CurrentItemsCount() > carried) picked = t;
+      for (const auto& [b, level] : ours)
+        if (bought < 0 && b->CurrentLevelNumber() > level) bought = t;
+      dragged = dragged || hint->Dragged();
+      if (!dragged) shownBeforeDrag = shownBeforeDrag && hint->IsShown();
+      if (dragged) hiddenAfterDrag = hiddenAfterDrag && !hint->IsShown();
+    }
+    EXPECT_GE(moved, 0);
+    EXPECT_LE(moved, 1.0) << "the character moves within a second of the tap";
+    EXPECT_GE(picked, 0);
+    EXPECT_LE(picked, 3.0) << "its first item within three seconds";
+    EXPECT_GE(bought, 0);
+    EXPECT_LE(bought, 30.0) << "its first building within thirty seconds";
+    EXPECT_TRUE(dragged);
+    EXPECT_TRUE(shownBeforeDrag) << "the hint until the first drag";
+    EXPECT_TRUE(hiddenAfterDrag) << "and not after it";
+    RecordProperty("first_minute_s" + std::to_string(seed),
+                   engine::Format("moved {0:F2}, picked {1:F2}, bought {2:F2}", moved, picked, bought));
+    std::printf("seed %llu: moved %.2f s, first item %.2f s, first building %.2f s after the tap\n",
+                static_cast<unsigned long long>(seed), moved, picked, bought);
+  }
 }
 
 }  // namespace
