@@ -28,25 +28,27 @@ void ProgressBar::SetDirection(Direction value) {
   Initialize();
 }
 
-void ProgressBar::Initialize() {
-  if (!fill || !fillRect) return;
-  engine::RectTransform& rect = *fillRect;
-  const bool leftToRight = direction == Direction::LeftToRight;
-  if (type == Type::Sliced) {
-    fill->type = engine::Image::Type::Sliced;
+void SetUpBarFill(engine::Image& fill, engine::RectTransform& rect, bool sliced, bool leftToRight) {
+  if (sliced) {
+    fill.type = engine::Image::Type::Sliced;
     if (leftToRight) {
       rect.SetAnchorMin({0, rect.AnchorMin().y});
     } else {
       rect.SetAnchorMax({1, rect.AnchorMax().y});
     }
   } else {
-    fill->type = engine::Image::Type::Filled;
-    fill->fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
     rect.SetAnchorMin({0, 0});
     rect.SetAnchorMax({1, 1});
-    fill->fillOrigin = static_cast<int>(leftToRight ? engine::Image::OriginHorizontal::Left
-                                                    : engine::Image::OriginHorizontal::Right);
+    fill.fillOrigin = static_cast<int>(leftToRight ? engine::Image::OriginHorizontal::Left
+                                                   : engine::Image::OriginHorizontal::Right);
   }
+}
+
+void ProgressBar::Initialize() {
+  if (!fill || !fillRect) return;
+  SetUpBarFill(*fill, *fillRect, type == Type::Sliced, direction == Direction::LeftToRight);
 }
 
 void ProgressBar::UpdateFillNow(float v) {

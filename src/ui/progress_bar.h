@@ -15,6 +15,10 @@ class Text;
 
 namespace haulhold {
 
+// Sets a bar's fill up to grow from its left (or right) edge: a sliced picture whose
+// rectangle stretches from that edge, or a filled picture over the whole bar.
+void SetUpBarFill(engine::Image& fill, engine::RectTransform& rect, bool sliced, bool leftToRight);
+
 class ProgressBar : public engine::Component {
  public:
   enum class Type { Sliced, Filled };

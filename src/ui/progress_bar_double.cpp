@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/progress_bar.h"
 
 namespace haulhold {
 
@@ -23,24 +24,7 @@ void ProgressBarDouble::SetType(Type value) {
 
 void ProgressBarDouble::Initialize() {
   const bool leftToRight = currentDirection_ == Direction::LeftToRight;
-  if (fill && fillRect) {
-    engine::RectTransform& rect = *fillRect;
-    if (type == Type::Sliced) {
-      fill->type = engine::Image::Type::Sliced;
-      if (leftToRight) {
-        rect.SetAnchorMin({0, rect.AnchorMin().y});
-      } else {
-        rect.SetAnchorMax({1, rect.AnchorMax().y});
-      }
-    } else {
-      fill->type = engine::Image::Type::Filled;
-      fill->fillMethod = engine::Image::FillMethod::Horizontal;
-      rect.SetAnchorMin({0, 0});
-      rect.SetAnchorMax({1, 1});
-      fill->fillOrigin = static_cast<int>(leftToRight ? engine::Image::OriginHorizontal::Left
-                                                      : engine::Image::OriginHorizontal::Right);
-    }
-  }
+  if (fill && fillRect) SetUpBarFill(*fill, *fillRect, type == Type::Sliced, leftToRight);
   if (!fillContainer) return;
   engine::RectTransform& half = *fillContainer;
   if (leftToRight) {
