@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/color.h"
+#include "engine/math/vector3.h"
 #include "engine/render/material.h"
 
 namespace engine {
@@ -23,6 +24,20 @@ class RenderSettings : public SceneModule {
   float fogDensity = 0.01f;     // exponential fog
   std::shared_ptr<Material> skybox;  // none: the camera's background colour
   Color ambientLight = {0.2f, 0.2f, 0.2f, 1};
+
+  // A point the camera keeps in sight through whatever stands before it (a player's
+  // character behind a building): lit surfaces nearer the camera than the point by more
+  // than `margin`, above the world height `floor` and within `radius` world units of it
+  // across the view are thinned away in a fine dither, thinnest at the middle. Off while
+  // `radius` is 0. The ground (below the floor) and the point's own surroundings (within
+  // the margin) are never thinned.
+  struct SeeThrough {
+    Vector3 point;
+    float radius = 0;
+    float margin = 1;
+    float floor = 0;
+  };
+  SeeThrough seeThrough;
 };
 
 }  // namespace engine

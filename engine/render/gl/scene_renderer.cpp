@@ -3,12 +3,14 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/debug_lines.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/internal/canvas_pass.h"
 #include "engine/render/gl/internal/line_pass.h"
@@ -34,6 +36,22 @@ constexpr uint64_t kEvictEvery = 120;
 const Vector3 kLightDirection = Vector3(-0.35f, 0.85f, -0.4f).normalized();
 const Vector3 kLightColor{0.85f, 0.85f, 0.82f};
 
+// The see-through disc in framebuffer pixels; off when the point is behind the camera.
+void SetSeeThrough(FrameContext& f, const RenderSettings::SeeThrough& see, const Camera& camera) {
+  if (!(see.radius > 0)) return;
+  Vector3 screen = camera.WorldToScreenPoint(see.point);
+  if (!(screen.z > camera.NearClipPlane())) return;
+  float sx = f.viewport.x / static_cast<float>(camera.PixelWidth());
+  float sy = f.viewport.y / static_cast<float>(camera.PixelHeight());
+  float tanHalf = std::tan(camera.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+  float radius = see.radius / (2 * screen.z * tanHalf) * f.viewport.y;
+  f.seeThrough[0] = screen.x * sx;
+  f.seeThrough[1] = screen.y * sy;
+  f.seeThrough[2] = radius;
+  f.seeThrough[3] = screen.z - see.margin;
+  f.seeThroughFloor = see.floor;
+}
+
 FrameContext MakeContext(const Scene& scene, const Camera& camera, int width, int height, uint64_t frame,
                          FrameStats& stats) {
   FrameContext f;
@@ -55,6 +73,7 @@ FrameContext MakeContext(const Scene& scene, const Camera& camera, int width, in
     f.fogColor = s->fogColor;
     if (s->fog) f.fogMode = 1 + static_cast<int>(s->fogMode);
     f.fogParams = {s->fogStartDistance, s->fogEndDistance, s->fogDensity};
+    SetSeeThrough(f, s->seeThrough, camera);
   }
   f.stats = &stats;
   return f;

@@ -24,6 +24,10 @@ struct FrameContext {
   Vector3 ambient;
   Vector3 lightDirection;  // towards the light
   Vector3 lightColor;
+  // The see-through disc: screen x, y and radius in pixels, and the view depth nearer
+  // than which surfaces are thinned; radius 0 is off. Then the floor's world height.
+  float seeThrough[4] = {0, 0, 0, 0};
+  float seeThroughFloor = 0;
   FrameStats* stats = nullptr;
 
   // Counts a draw call and the time the driver spent in it.
@@ -56,6 +60,8 @@ struct FrameContext {
     program.Set("uLightDirection", lightDirection);
     program.Set("uLightColor", lightColor);
     program.Set("uMainTex", 0);
+    program.Set("uSeeThrough", seeThrough[0], seeThrough[1], seeThrough[2], seeThrough[3]);
+    program.Set("uSeeThroughFloor", seeThroughFloor);
   }
 };
 

@@ -34,6 +34,7 @@ class Program {
   void Set(const char* uniform, Vector3 v) { glUniform3f(Location(uniform), v.x, v.y, v.z); }
   void Set(const char* uniform, Color c) { glUniform4f(Location(uniform), c.r, c.g, c.b, c.a); }
   void Set(const char* uniform, float x, float y) { glUniform2f(Location(uniform), x, y); }
+  void Set(const char* uniform, float x, float y, float z, float w) { glUniform4f(Location(uniform), x, y, z, w); }
   void Set(const char* uniform, const Matrix4x4& m) { glUniformMatrix4fv(Location(uniform), 1, GL_FALSE, &m.m[0][0]); }
 
  private:

@@ -29,6 +29,8 @@ namespace {
   "uniform sampler2D uMainTex;\n"                                                        \
   "uniform int uHasTexture;\n"                                                           \
   "uniform vec4 uLocalBounds;\n" /* the mesh's box: centre x, y and half size x, y */   \
+  "uniform vec4 uSeeThrough;\n" /* screen x, y, radius in pixels; depth nearer than */   \
+  "uniform float uSeeThroughFloor;\n"                                                   \
   "vec3 ApplyFog(vec3 c) {\n"                                                            \
   "  float f = 1.0;\n"                                                                   \
   "  float d = max(vDepth, 0.0);\n"                                                      \
@@ -42,6 +44,17 @@ namespace {
   "  if (dot(vNormal, vNormal) > 1e-4) return normalize(vNormal);\n"                     \
   "  return normalize(cross(dFdy(vWorld), dFdx(vWorld)));\n"                             \
   "}\n"                                                                                  \
+  /* Thins a surface standing before the see-through point: a 4 x 4 ordered dither that  \
+     keeps a quarter of the pixels at the middle and all of them at the rim. */          \
+  "void SeeThrough() {\n"                                                               \
+  "  if (uSeeThrough.z <= 0.0 || vDepth >= uSeeThrough.w || vWorld.y <= uSeeThroughFloor) return;\n" \
+  "  float r = length(gl_FragCoord.xy - uSeeThrough.xy) / uSeeThrough.z;\n"              \
+  "  if (r >= 1.0) return;\n"                                                           \
+  "  ivec2 p = ivec2(gl_FragCoord.xy) & 3;\n"                                            \
+  "  int b[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);\n"     \
+  "  float threshold = (float(b[p.y * 4 + p.x]) + 0.5) / 16.0;\n"                         \
+  "  if (threshold >= mix(0.25, 1.0, smoothstep(0.6, 1.0, r))) discard;\n"              \
+  "}\n"                                                                                 \
   /* Soft light: the far side keeps some of the key light, so nothing goes black. */     \
   "vec3 Light(vec3 n) {\n"                                                               \
   "  float wrap = dot(n, uLightDirection) * 0.5 + 0.5;\n"                                \
@@ -93,6 +106,7 @@ void main() {
 // "lit": vertex colour × "_Color" × "_MainTex", lit and fogged.
 const char* const kLitFragment = HH_MESH_FRAGMENT_COMMON R"(
 void main() {
+  SeeThrough();
   vec4 albedo = vColor * vProp0 * texture(uMainTex, vUv);
   fragColor = vec4(ApplyFog(albedo.rgb * Light(SurfaceNormal())), albedo.a);
 }

@@ -136,6 +136,39 @@ TEST_F(WindowTest, AnObjectShowsItsColourAndOnlyClockwiseFacesAreDrawn) {
   EXPECT_TRUE(AtWorld(scene(), p, {3, -0.3f, 0}).Near({0, 0, 0}, 1)) << "its back is turned";
 }
 
+// A figure behind a wall shows through a dithered hole round the see-through point;
+// the wall below the floor, the wall beside the hole and the figure itself stay whole.
+TEST_F(WindowTest, TheSeeThroughPointShowsThroughWhatStandsBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(Open(240, 240));
+  kit::MainCamera(scene(), {0, 1, -8}, {0, 1, 0}, 60);
+  auto lit = std::make_shared<engine::Material>("lit");
+  kit::MeshObject(scene(), "wall", kit::Box({4, 4, 0.5f}, {255, 255, 255}), lit, {0, 1, 0});
+  kit::MeshObject(scene(), "figure", kit::Box({1, 2, 1}, {230, 30, 30}), lit, {0, 1, 3});
+  auto white = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+  auto red = [](Rgb c) { return c.r > 100 && c.g < 70 && c.b < 70; };
+  // Red pixels in the 8 x 8 block round a world point.
+  auto redAround = [&](const engine::gl::Pixels& p, Vector3 world) {
+    Vector2 at = OnScreen(scene(), world);
+    int count = 0;
+    for (int y = -4; y < 4; ++y)
+      for (int x = -4; x < 4; ++x) count += red(At(p, static_cast<int>(at.x) + x, static_cast<int>(at.y) + y));
+    return count;
+  };
+
+  engine::gl::Pixels before = Frame();
+  EXPECT_EQ(redAround(before, {0, 1.4f, -0.25f}), 0) << "the wall hides the figure";
+
+  scene().Module<engine::RenderSettings>().seeThrough = {{0, 1, 3}, 1.2f, 1, 0.8f};
+  engine::gl::Pixels p = Frame();
+  // A quarter of the wall's pixels stay at the middle; the figure behind is drawn whole.
+  EXPECT_GE(redAround(p, {0, 1.4f, -0.25f}), 40);
+  EXPECT_TRUE(white(AtWorld(scene(), p, {0, 0.6f, -0.25f}))) << "below the floor";
+  EXPECT_TRUE(white(AtWorld(scene(), p, {1.8f, 1.4f, -0.25f}))) << "beside the hole";
+
+  scene().Module<engine::RenderSettings>().seeThrough.radius = 0;
+  EXPECT_EQ(redAround(Frame(), {0, 1.4f, -0.25f}), 0) << "off again";
+}
+
 // The window draws straight on software GL; a renderer asked for samples draws into a
 // multisampled buffer of its own and resolves it into the window: the slanted edges of
 // a white card on black then have pixels in between, the straight ones none.
