@@ -17,6 +17,7 @@ using engine::Vector2;
 namespace {
 constexpr engine::Color kInk{0.18f, 0.2f, 0.28f, 1};
 constexpr float kWidth = 3.2f;
+constexpr float kLabelScale = 0.78f;
 constexpr float kCorner = 0.45f;  // the panel's rounded corners, in world units
 
 // The shared panel's picture with corners a few tenths of a unit wide: the tag's canvas
@@ -80,6 +81,8 @@ PriceTagLook AddPriceTagLook(engine::GameObject& root, ArtLibrary& art) {
 
   auto& level = scene.CreateObject("Level", &root.transform());
   Place(level, bottom, {0.5f, 0.5f}, {kWidth, 1}, {0, 1.55f});
+  // A little smaller than the amounts, so "LEVEL 6" stays inside the panel.
+  level.transform().SetLocalScale(engine::Vector3::one() * kLabelScale);
   auto& text = scene.CreateObject("Text", &level.transform());
   Place(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {kWidth, 1}, {0, 0});
   look.levelText = &Label(text, engine::TextAnchor::MiddleCenter);

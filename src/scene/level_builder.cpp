@@ -14,6 +14,7 @@
 #include "art/island.h"
 #include "art/look_parts.h"
 #include "art/price_tag_look.h"
+#include "camera/keep_on_screen.h"
 #include "art/resources.h"
 #include "art/tower.h"
 #include "camera/look_as_camera.h"
@@ -403,6 +404,7 @@ Building& LevelBuilder::AddBuilding(GameObject& root, const BuildingData& data) 
   tagObject.transform().SetPosition(o.transform().Position() + kTagOffset);
   tagObject.transform().SetLocalScale(Vector3::one() * kTagScale);
   tagObject.AddComponent<LookAsCamera>();
+  tagObject.AddComponent<KeepOnScreen>().panel = tagLook.bg;
   auto& tag = tagObject.AddComponent<PriceTag>();
   tag.priceTagItemPrefab = PriceLinePrefab();
   tag.priceTagItemsContainer = tagLook.container;

@@ -5,6 +5,8 @@
 #include "art/particles.h"
 #include "camera/camera_agent.h"
 #include "camera/camera_controller.h"
+#include "camera/camera_fit.h"
+#include "camera/keep_in_sight.h"
 #include "engine/core/scene.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/sphere_collider.h"
@@ -33,6 +35,8 @@ namespace haulhold {
 
 namespace {
 const engine::Vector3 kCameraOffset{0, 11, -13};
+const float kCameraPitch = 36;
+const float kFieldOfView = 50;
 }
 
 LevelControllers AddLevelControllers(engine::Scene& scene, const GameSettings& settings, const LevelBuilder& builder) {
@@ -71,6 +75,7 @@ Player& AddPlayer(engine::Scene& scene, const GameSettings& settings, const Leve
   engine::GameObject& character = scene.CreateObject("Player");
   character.SetLayer(kCharacterLayer);
   character.AddComponent<engine::CharacterController>(0.45f, 1.8f, engine::Vector3{0, 0.9f, 0});
+  character.AddComponent<KeepInSight>();
   CharacterLook look = AddCharacterLook(character, art, settings.player.fraction);
   const BackpackSettings& b = settings.backpack;
   Backpack& backpack =
@@ -107,9 +112,10 @@ CameraAgent& AddGameCamera(engine::Scene& scene, engine::GameObject& target) {
   engine::GameObject& cam = scene.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
   cam.transform().SetPosition(target.transform().Position() + kCameraOffset);
-  cam.transform().SetRotation(engine::Quaternion::Euler(36, 0, 0));
+  cam.transform().SetRotation(engine::Quaternion::Euler(kCameraPitch, 0, 0));
   auto& camera = cam.AddComponent<engine::Camera>();
-  camera.SetFieldOfView(50);
+  camera.SetFieldOfView(kFieldOfView);
+  cam.AddComponent<CameraFit>().fieldOfView = kFieldOfView;
   auto& agent = cam.AddComponent<CameraAgent>();
   agent.target = &target;
   agent.positionOffset = kCameraOffset;
