@@ -86,7 +86,9 @@ TEST(GameScene, TheAutopilotPlaysTwelveLevelsAndARestartCarriesOnFromThere) {
   int place = 0, theme = 0;
   uint64_t gold = 0, owned = 0;
   {
-    Game game(Config(folder.Path()), {true, 12});
+    // A run that goes down every path below (a won bonus level, a chest, a look bought);
+    // random templates are lost now and then, so some seeds open no chest in twelve levels.
+    Game game(Config(folder.Path(), 4), {true, 12});
     const auto began = std::chrono::steady_clock::now();
     ASSERT_TRUE(game.h.StepUntil([&] { return game.Session().Done() || !game.Session().Stuck().empty(); },
                                  16 * 60 * 60))
