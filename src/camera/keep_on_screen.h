@@ -21,7 +21,7 @@ class KeepOnScreen : public engine::Component {
   // The panel measured; the object moved is this component's.
   engine::Ref<engine::RectTransform> panel;
   float margin = 8;
-  float maxShift = 4;
+  float maxShift = 5;
 
   // How far the panel stands from its resting place now, along the camera's right and up.
   engine::Vector2 Shift() const { return shift_; }
