@@ -76,21 +76,28 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   c.min += delta;
   c.max += delta;
   if (horizontal) {
-    // Keep the left edge in view first, so narrow content sits at the left.
-    if (c.min.x - v.min.x > 0.001f) {
+    if (c.max.x - c.min.x <= v.max.x - v.min.x) {
+      // Narrow content sits at the left.
+      offset.x = v.min.x - c.min.x;
+    } else if (c.min.x - v.min.x > 0.001f) {
       offset.x = v.min.x - c.min.x;
     } else if (v.max.x - c.max.x > 0.001f) {
       offset.x = v.max.x - c.max.x;
     }
   }
   if (vertical) {
-    // Keep the top edge in view first, so short content sits at the top.
-    if (v.max.y - c.max.y > 0.001f) {
+    if (c.max.y - c.min.y <= v.max.y - v.min.y) {
+      // Short content sits at the top.
+      offset.y = v.max.y - c.max.y;
+    } else if (v.max.y - c.max.y > 0.001f) {
       offset.y = v.max.y - c.max.y;
     } else if (c.min.y - v.min.y > 0.001f) {
       offset.y = v.min.y - c.min.y;
     }
   }
+  // Below a thousandth of a unit the content is where it belongs.
+  if (std::fabs(offset.x) <= 0.001f) offset.x = 0;
+  if (std::fabs(offset.y) <= 0.001f) offset.y = 0;
   return offset;
 }
 

@@ -52,6 +52,17 @@ TEST_F(ScrollRectTest, ClampedContentComesBackInsideTheViewAtTheEndOfTheFrame) {
   EXPECT_NEAR(scroll.VerticalNormalizedPosition(), -0.5f, 1e-5f);
 }
 
+TEST_F(ScrollRectTest, ShortContentSitsAtTheTopAndStaysThere) {
+  content.SetSizeDelta({0, 300});
+  content.SetAnchoredPosition({0, -120});
+  driver.Step();
+  EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f) << "back to the top";
+  for (int frame = 0; frame < 3; ++frame) {
+    driver.Step();
+    EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f) << "frame " << frame;
+  }
+}
+
 TEST_F(ScrollRectTest, ADragMovesTheContentFromWhereTheDragBeganAndStopsAtTheEnds) {
   scroll.inertia = false;
   Down({300, 300});
