@@ -10,7 +10,11 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
   float w = std::log(screen.x / referenceResolution.x);
   float h = std::log(screen.y / referenceResolution.y);
-  return std::exp(Mathf::LerpUnclamped(w, h, Mathf::Clamp01(matchWidthOrHeight)));
+  float match = Mathf::Clamp01(matchWidthOrHeight);
+  // Narrower than the reference: the width's ratio is the smaller, and following it alone
+  // meets the blend at the reference's own aspect, so nothing jumps while resizing.
+  if (keepReferenceWidth && w < h) match = 0;
+  return std::exp(Mathf::LerpUnclamped(w, h, match));
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@ class CanvasScaler : public Component {
   Vector2 referenceResolution{1080, 1920};
   // 0 follows the width only, 1 the height only.
   float matchWidthOrHeight = 0.5f;
+  // On a screen narrower than the reference (a tall phone), follow the width only, so a
+  // layout made for the reference width still fits across; wider screens match as above.
+  bool keepReferenceWidth = false;
 
   float ScaleFactorFor(Vector2 screenSize) const;
 };

@@ -127,6 +127,8 @@ Overlay BuildOverlay(engine::Scene& scene, ArtLibrary& art, const OverlaySetting
   auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
   scaler.referenceResolution = {1080, 1920};
   scaler.matchWidthOrHeight = 0.5f;
+  // The top bar's counters and the level's progress sit side by side across 1080 units.
+  scaler.keepReferenceWidth = true;
 
   GameObject& content = Child(canvas, "Content", Place::Stretch());
   engine::Image& dimmer = AddPicture(content, "Dimmer", Place::Stretch(), nullptr, settings.dimmerColor);

@@ -59,6 +59,24 @@ TEST_F(CanvasTest, ScalesToMatchWidthAndHeightEqually) {
   }
 }
 
+TEST_F(CanvasTest, KeepingTheReferenceWidthFollowsTheWidthOnlyOnNarrowerScreens) {
+  auto* scaler = canvasObject.GetComponent<engine::CanvasScaler>();
+  ASSERT_NE(scaler, nullptr);
+  scaler->keepReferenceWidth = true;
+  struct Case {
+    int w, h;
+    float factor;
+  };
+  for (Case c : {Case{1170, 2532, 1170.0f / 1080}, Case{540, 1200, 0.5f}, Case{1080, 1920, 1},
+                 Case{1920, 1080, 1}, Case{1080, 1620, std::sqrt(1620.0f / 1920)}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    scene.screen().width = c.w;
+    scene.screen().height = c.h;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.factor, 1e-5f);
+    EXPECT_GE(canvasObject.GetComponent<RectTransform>()->Rect().width, 1080 - 1e-2f) << "the layout fits across";
+  }
+}
+
 TEST_F(CanvasTest, AResizeIsLaidOutAtTheStartOfTheNextFrame) {
   RectTransform& corner = Corner();
   driver.Step();
