@@ -17,8 +17,15 @@ WEB_PORT ?= 8080
 
 all: release-build
 
+# A build folder that another generator made (make's, before the presets chose Ninja)
+# cannot be configured again by its preset, so it is made afresh.
 deps:
 	@scripts/install-deps
+	@for t in build/debug build/release build/asan build/fuzz build/web; do \
+	  if [ -f $$t/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' $$t/CMakeCache.txt; then \
+	    echo "make: $$t was made for another generator: building it afresh"; rm -rf $$t; \
+	  fi; \
+	done
 
 build/release/CMakeCache.txt: | deps
 	cmake --preset release >/dev/null

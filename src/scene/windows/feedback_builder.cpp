@@ -47,11 +47,11 @@ using engine::Vector2;
 using windows::AddLabel;
 using windows::AddPicture;
 using windows::Child;
+using windows::kShade;
 using windows::Place;
 
 namespace {
 
-constexpr Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
 constexpr Color kTowerFill{1, 0.78f, 0.2f, 1};
 
 TowerProgress& AddTowerProgress(GameObject& hud, ArtLibrary& art) {

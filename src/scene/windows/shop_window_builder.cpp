@@ -38,11 +38,11 @@ using windows::AddLabel;
 using windows::AddPicture;
 using windows::ButtonLook;
 using windows::Child;
+using windows::kShade;
 using windows::Place;
 
 namespace {
 
-constexpr Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
 constexpr Color kCellBack{0.22f, 0.2f, 0.45f, 1};
 constexpr float kCell = 190;
 

@@ -29,6 +29,9 @@ struct WindowSettings;
 
 namespace windows {
 
+// The dark see-through fill behind the counters and the shade over a window's back.
+inline constexpr engine::Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
+
 // Where a rectangle hangs: its anchors (both at one point, or spanning), its pivot,
 // its offset from the anchors and its size.
 struct Place {

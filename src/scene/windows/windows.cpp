@@ -41,11 +41,10 @@ using windows::AddLabel;
 using windows::AddPicture;
 using windows::ButtonLook;
 using windows::Child;
+using windows::kShade;
 using windows::Place;
 
 namespace {
-
-constexpr Color kShade{0.08f, 0.07f, 0.2f, 0.55f};
 
 // The window's centred panel.
 GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& settings, Vector2 size) {
