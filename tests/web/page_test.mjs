@@ -155,8 +155,12 @@ describe("the game on a phone", () => {
   });
 
   test("turned to landscape and back, the main menu keeps to the screen's edges", async () => {
-    // The interface weighs the screen's width and height alike, so a turned phone keeps
-    // its scale: a button anchored to an edge stays as far from that edge, and is drawn there.
+    // The interface is laid out on 1080 x 1920 units: on a screen narrower than that it
+    // follows the width alone (so the layout fits across), on a wider one it weighs width
+    // and height alike. A button anchored to an edge stays as far from that edge in those
+    // units, turned or upright, and is drawn there.
+    const unit = (w, h) => (w / h < 1080 / 1920 ? w / 1080 : Math.sqrt((w / 1080) * (h / 1920)));
+    const inUnits = (place, scale) => Object.fromEntries(Object.entries(place).map(([k, v]) => [k, v / scale]));
     const seen = {};
     for (const c of [{ name: "landscape", viewport: { width: kPortrait.height, height: kPortrait.width } },
                      { name: "portrait", viewport: kPortrait }]) {
@@ -167,9 +171,10 @@ describe("the game on a phone", () => {
       const picture = await screenshot(phone, `main-menu-${c.name}.png`);
       // The tap-to-play button's body, left of its caption's middle and of the pointing hand.
       const body = { x: at["TAP TO PLAY"].x - 250, y: at["TAP TO PLAY"].y + 50 };
+      const scale = unit(at.screen.width, at.screen.height);
       seen[c.name] = {
-        play: { fromCentre: at["TAP TO PLAY"].x - at.screen.width / 2, fromBottom: at.screen.height - at["TAP TO PLAY"].y },
-        settings: at.settings,
+        play: inUnits({ fromCentre: at["TAP TO PLAY"].x - at.screen.width / 2, fromBottom: at.screen.height - at["TAP TO PLAY"].y }, scale),
+        settings: inUnits(at.settings, scale),
         colours: { play: meanColour(picture, body), settings: meanColour(picture, at.settings) },
       };
     }
