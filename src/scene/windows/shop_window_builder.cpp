@@ -307,7 +307,7 @@ BuiltShop BuildShop(GameObject& overlay, ArtLibrary& art, const WindowSettings& 
 void AddShopEntry(MainMenu& menu, ArtLibrary& art, const WindowSettings& settings) {
   engine::Scene::BuildScope scope(menu.scene());
   HyperCasualButton& button =
-      AddButton(menu.gameObject(), art, settings, "ShopButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 510}, {460, 150}},
+      AddButton(menu.gameObject(), art, settings, "ShopButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 470}, {460, 150}},
                 Look("SHOP", settings.secondaryColor, 60, "button_secondary", art.GetSprite("look_top_hat")));
   engine::Ref<MainMenu> owner = &menu;
   button.OnClickUp().AddPersistentListener([owner] {

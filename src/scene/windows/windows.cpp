@@ -176,8 +176,9 @@ MainMenu& BuildMainMenu(GameObject& overlay, ArtLibrary& art, const WindowSettin
                         CurrencyViewController* gold) {
   engine::Scene::BuildScope scope(overlay.scene());
   GameObject& root = windows::AddWindowRoot(overlay, "MainMenu");
-  // "LEVEL 12" on a ribbon, readable over any ground.
-  GameObject& ribbon = AddPicture(root, "Ribbon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {760, 160}},
+  // "LEVEL 12" on a ribbon, readable over any ground; high enough to clear the shop's
+  // button on a phone held sideways (a canvas under 1000 units high).
+  GameObject& ribbon = AddPicture(root, "Ribbon", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -180}, {760, 160}},
                                   art.GetSprite("ribbon"), settings.secondaryColor)
                            .gameObject();
   auto& pair = ribbon.AddComponent<windows::CentredPair>();
