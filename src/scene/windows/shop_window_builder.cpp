@@ -34,7 +34,9 @@ using engine::GameObject;
 using engine::TextAnchor;
 using engine::Vector2;
 using windows::AddButton;
+using windows::AddGoldCounter;
 using windows::AddLabel;
+using windows::AddPanel;
 using windows::AddPicture;
 using windows::ButtonLook;
 using windows::Child;
@@ -64,25 +66,6 @@ W& AddWindow(GameObject& root, const WindowSettings& settings) {
   window.animTime = settings.animTime;
   window.closeOnStart = true;
   return window;
-}
-
-// The gold counter in the top right corner of the screen, as the other windows have it.
-void AddGoldCounter(GameObject& root, ArtLibrary& art, CurrencyViewController* gold) {
-  GameObject& counter =
-      AddPicture(root, "Gold", {{1, 1}, {1, 1}, {1, 1}, {-36, -48}, {380, 110}}, art.GetSprite("pill"), kShade)
-          .gameObject();
-  AddPicture(counter, "Coin", Place::At({0, 0.5f}, {62, 0}, {88, 88}), art.GetSprite("coin"), Color::white());
-  engine::Text& amount = AddLabel(counter, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-150, 0}}, "0", 60,
-                                  Color::white(), TextAnchor::MiddleCenter);
-  if (gold) gold->goldAmountTexts.emplace_back(&amount);
-}
-
-// Panels stay within 940 units high: their titles stand above them, and a landscape
-// desktop window is about 1080 units high.
-GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& settings, Vector2 size) {
-  return AddPicture(root, "Panel", Place::At({0.5f, 0.5f}, {0, 0}, size), art.GetSprite("window_panel"),
-                    settings.panelColor)
-      .gameObject();
 }
 
 void AddTitle(GameObject& panel, ArtLibrary& art, const WindowSettings& settings, const std::string& text) {

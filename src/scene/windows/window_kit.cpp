@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "scene/windows/windows.h"
+#include "ui/currency_view_controller.h"
 #include "ui/hyper_casual_button.h"
 
 namespace haulhold::windows {
@@ -127,6 +128,23 @@ engine::GameObject& AddWindowRoot(engine::GameObject& overlay, const std::string
   engine::GameObject& root = Child(overlay, name, Place::Stretch());
   root.AddComponent<engine::CanvasGroup>();
   return root;
+}
+
+engine::GameObject& AddPanel(engine::GameObject& root, ArtLibrary& art, const WindowSettings& settings,
+                             engine::Vector2 size) {
+  return AddPicture(root, "Panel", Place::At({0.5f, 0.5f}, {0, 0}, size), art.GetSprite("window_panel"),
+                    settings.panelColor)
+      .gameObject();
+}
+
+void AddGoldCounter(engine::GameObject& root, ArtLibrary& art, CurrencyViewController* gold) {
+  engine::GameObject& counter =
+      AddPicture(root, "Gold", {{1, 1}, {1, 1}, {1, 1}, {-36, -48}, {380, 110}}, art.GetSprite("pill"), kShade)
+          .gameObject();
+  AddPicture(counter, "Coin", Place::At({0, 0.5f}, {62, 0}, {88, 88}), art.GetSprite("coin"), engine::Color::white());
+  engine::Text& amount = AddLabel(counter, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-150, 0}}, "0", 60,
+                                  engine::Color::white(), engine::TextAnchor::MiddleCenter);
+  if (gold) gold->goldAmountTexts.emplace_back(&amount);
 }
 
 }  // namespace haulhold::windows

@@ -1,9 +1,10 @@
 #pragma once
 // Small pieces the window builders put together: placed rectangles, labels, pictures
 // and the game's buttons, in canvas units of the 1080 × 1920 reference (the canvas
-// weighs width and height equally, so a phone in portrait sees about 1080 × 1920 units
-// and a landscape desktop window about 1920 × 1080: centred panels stay within
-// 1000 × 1000, everything else hangs from an edge or a corner).
+// follows the width on a tall phone and weighs width and height equally elsewhere, so a
+// phone in portrait sees 1080 units across and at least 1920 high, and a landscape
+// window about 1920 × 1080, a phone held sideways about 2100 × 980: centred panels stay
+// within 1000 × 1000, everything else hangs from an edge or a corner).
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ class Text;
 namespace haulhold {
 
 class ArtLibrary;
+class CurrencyViewController;
 class HyperCasualButton;
 struct WindowSettings;
 
@@ -92,6 +94,15 @@ class CentredPair : public engine::Component {
 // A window's root: stretched over the overlay, with its canvas group; the caller adds
 // the window component.
 engine::GameObject& AddWindowRoot(engine::GameObject& overlay, const std::string& name);
+
+// A window's centred panel. Panels stay within 940 units high: their titles stand above
+// them, and a landscape desktop window is about 1080 units high.
+engine::GameObject& AddPanel(engine::GameObject& root, ArtLibrary& art, const WindowSettings& settings,
+                             engine::Vector2 size);
+
+// The gold counter in the top right corner of the screen: a dark pill, the coin and the
+// amount, which `gold` (when given) keeps up to date.
+void AddGoldCounter(engine::GameObject& root, ArtLibrary& art, CurrencyViewController* gold);
 
 }  // namespace windows
 }  // namespace haulhold

@@ -37,7 +37,9 @@ using engine::GameObject;
 using engine::TextAnchor;
 using engine::Vector2;
 using windows::AddButton;
+using windows::AddGoldCounter;
 using windows::AddLabel;
+using windows::AddPanel;
 using windows::AddPicture;
 using windows::ButtonLook;
 using windows::Child;
@@ -45,23 +47,6 @@ using windows::kShade;
 using windows::Place;
 
 namespace {
-
-// The window's centred panel.
-GameObject& AddPanel(GameObject& root, ArtLibrary& art, const WindowSettings& settings, Vector2 size) {
-  return AddPicture(root, "Panel", Place::At({0.5f, 0.5f}, {0, 0}, size), art.GetSprite("window_panel"), settings.panelColor)
-      .gameObject();
-}
-
-// The gold counter in the top right corner of the screen: a dark pill, the coin and the amount.
-void AddGoldCounter(GameObject& root, ArtLibrary& art, CurrencyViewController* gold) {
-  GameObject& counter =
-      AddPicture(root, "Gold", {{1, 1}, {1, 1}, {1, 1}, {-36, -48}, {380, 110}}, art.GetSprite("pill"), kShade)
-          .gameObject();
-  AddPicture(counter, "Coin", Place::At({0, 0.5f}, {62, 0}, {88, 88}), art.GetSprite("coin"), Color::white());
-  engine::Text& amount = AddLabel(counter, "Amount", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-150, 0}}, "0", 60,
-                                  Color::white(), TextAnchor::MiddleCenter);
-  if (gold) gold->goldAmountTexts.emplace_back(&amount);
-}
 
 template <class W>
 W& AddWindow(GameObject& root, const WindowSettings& settings, bool closeOnStart) {
